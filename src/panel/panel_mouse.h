@@ -1,0 +1,4 @@
+// Everything the mouse does outside a dialog, once a frame.
+#pragma once
+
+void handle_mouse();

@@ -1,0 +1,15 @@
+// The five mouse queries through which the program sees the mouse driver.
+// Each query is a fresh reading; nothing is cached.
+#pragma once
+
+#include <cstdint>
+
+bool mouse_present();
+std::int16_t mouse_buttons();
+std::int16_t mouse_x();   // 0..639; halve it for the column
+std::int16_t mouse_y();
+bool mouse_down();
+
+// Draws the cursor at the pointer into frame_page, once a frame, after the
+// frame has been composed.
+void draw_mouse_cursor();

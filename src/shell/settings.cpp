@@ -1,0 +1,6 @@
+// Flags of the main loop that other units read.
+#include "shell/settings.h"
+
+bool panel_visible = true;
+bool antialias = false;
+bool quit_requested = false;
