@@ -17,15 +17,6 @@
 
 namespace {
 
-struct loop_state {
-    bool cursor_xor_wanted = true;
-    bool show_fps = false;
-    bool show_swatches = false;
-    std::int16_t frames_counted = 0;
-    std::int16_t fps_value = 0;
-    int last_second = 0;
-};
-
 // Shows the whole clipboard page until a mouse button has been pressed and released.
 void show_clipboard() {
     copy_page(clipboard_page, screen_page);
@@ -39,7 +30,7 @@ void show_clipboard() {
     }
 }
 
-void dispatch_key(std::uint8_t key, loop_state& s) {
+void dispatch_key(std::uint8_t key, main_loop_state& s) {
     if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
     // Extended keys arrive as 0, ignored here, and their scan code in the
     // next frame: F1..F4 and F10 (59..62, 68) are ";", "<", "=", ">", "D".
@@ -71,7 +62,9 @@ void draw_swatches() {
     }
 }
 
-void run_frame(loop_state& s) {
+}  // namespace
+
+void main_loop_frame(main_loop_state& s) {
     copy_page(canvas_page, frame_page);
     handle_mouse();
     if (panel_visible) draw_panel();
@@ -90,8 +83,6 @@ void run_frame(loop_state& s) {
     copy_page(frame_page, screen_page);
 }
 
-}  // namespace
-
 int dos_seconds() {
     std::uint8_t hours, minutes, seconds, hundredths;
     read_time_of_day(hours, minutes, seconds, hundredths);
@@ -103,7 +94,7 @@ void confirm_quit() {
 }
 
 void main_loop() {
-    loop_state s;
+    main_loop_state s;
     set_cursor_xor(true);
     copy_page(canvas_page, stage_page);
     load_splash();
@@ -121,7 +112,7 @@ void main_loop() {
     message_box("press f1 to view help.");
 
     do {
-        run_frame(s);
+        main_loop_frame(s);
     } while (!quit_requested);
     fade_out(10);
 }

@@ -1,0 +1,79 @@
+// One main-loop frame (canvas to frame, the frame's drawing, frame to stage,
+// cursor, frame to screen) beside a plain 64000-byte memcpy.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "panel/map.h"
+#include "shell/main_loop.h"
+#include "vdu/palette.h"
+#include "vdu/pages.h"
+
+namespace {
+
+struct bench_pages {
+    std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(5 * page_bytes, 0);
+    bench_pages() {
+        vdu_init();
+        map_count = map_count_word();
+        frame_page = memory.data();
+        stage_page = frame_page + page_bytes;
+        backdrop_page = stage_page + page_bytes;
+        canvas_page = backdrop_page + page_bytes;
+        clipboard_page = canvas_page + page_bytes;
+        for (int i = 0; i < page_bytes; ++i) canvas_page[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
+        select_palette(1);
+    }
+};
+
+bench_pages& pages() {
+    static bench_pages p;
+    return p;
+}
+
+// Seconds one 64000-byte memcpy takes, measured over many copies.
+double memcpy_seconds() {
+    static const double seconds = [] {
+        std::vector<std::uint8_t> a(page_bytes, 1), b(page_bytes, 2);
+        constexpr int copies = 20000;
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < copies; ++i) {
+            std::memcpy(b.data(), a.data(), page_bytes);
+            benchmark::DoNotOptimize(b.data());
+            benchmark::ClobberMemory();
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / copies;
+    }();
+    return seconds;
+}
+
+void BM_page_memcpy(benchmark::State& state) {
+    std::vector<std::uint8_t> a(page_bytes, 1), b(page_bytes, 2);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), page_bytes);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * page_bytes);
+}
+BENCHMARK(BM_page_memcpy);
+
+void BM_main_loop_frame(benchmark::State& state) {
+    pages();
+    main_loop_state s;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        main_loop_frame(s);
+        benchmark::DoNotOptimize(screen_page[0]);
+    }
+    double per_frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                       static_cast<double>(state.iterations());
+    state.counters["memcpys_per_frame"] = per_frame / memcpy_seconds();
+}
+BENCHMARK(BM_main_loop_frame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
