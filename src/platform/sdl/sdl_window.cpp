@@ -1,0 +1,296 @@
+// The display, the DAC, the mouse driver and the keyboard buffer of the
+// window program. Display memory is shown through the DAC in a streaming
+// texture, nearest-neighbour scaled to 4:3 and letterboxed; frames are shown
+// when the program has changed something and then copies a frame or polls,
+// at most 70 a second, the refresh of the original display mode.
+#include "platform/sdl/sdl_window.h"
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_input.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr int display_width = 320;
+constexpr int display_height = 200;
+constexpr int frames_per_second = 70;
+constexpr std::uint8_t esc_code = 27;
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+
+std::uint8_t display[display_bytes];
+std::uint8_t dac[256][3];
+std::uint32_t dac_colours[256];   // the DAC widened to 8 bits, in the texture's format
+bool dac_colours_stale = true;
+bool display_stale = false;       // display memory or DAC changed since last shown
+bool graphics_mode = false;
+
+std::uint64_t counter_frequency = 1;
+std::uint64_t ticks_per_frame = 1;
+std::uint64_t next_show_tick = 0;    // earliest time the next frame may be shown
+std::uint64_t last_frame_tick = 0;   // when the program last copied a frame
+
+constexpr std::size_t key_buffer_size = 256;
+std::uint8_t key_buffer[key_buffer_size];
+std::size_t key_first = 0;
+std::size_t key_count = 0;
+
+std::uint64_t now_tick() { return SDL_GetPerformanceCounter(); }
+
+// Whole milliseconds from now until tick, rounded up, at least 0.
+int ms_until(std::uint64_t tick) {
+    const std::uint64_t now = now_tick();
+    if (tick <= now) return 0;
+    return static_cast<int>(((tick - now) * 1000 + counter_frequency - 1) / counter_frequency);
+}
+
+// Appends the codes of one key, or none of them when the buffer is full (as
+// the BIOS drops a key it has no room for), so a 0 never loses its scan code.
+void put_keys(const std::uint8_t* codes, std::size_t count) {
+    if (key_count + count > key_buffer_size) return;
+    for (std::size_t i = 0; i < count; ++i)
+        key_buffer[(key_first + key_count++) % key_buffer_size] = codes[i];
+}
+
+std::uint8_t take_key() {
+    const std::uint8_t code = key_buffer[key_first];
+    key_first = (key_first + 1) % key_buffer_size;
+    --key_count;
+    return code;
+}
+
+void toggle_fullscreen() {
+    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    display_stale = true;
+}
+
+void handle_event(const SDL_Event& event) {
+    std::uint8_t codes[max_event_codes];
+    put_keys(codes, codes_for_event(event, codes));
+    switch (event.type) {
+    case SDL_QUIT:
+        // Closing the window asks the program to quit, as Esc does.
+        put_keys(&esc_code, 1);
+        break;
+    case SDL_KEYDOWN:
+        if (is_fullscreen_toggle(event.key) && !event.key.repeat) toggle_fullscreen();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        note_button_press(event.button.button, SDL_GetTicks64());
+        break;
+    case SDL_WINDOWEVENT:
+        // Anything that may have spoilt the window's contents redraws it.
+        display_stale = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void pump_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle_event(event);
+}
+
+void rebuild_dac_colours() {
+    for (int i = 0; i < 256; ++i) {
+        std::uint32_t colour = 0xFF000000u;
+        for (int c = 0; c < 3; ++c) {
+            const std::uint32_t v = dac[i][c];
+            colour |= ((v << 2) | (v >> 4)) << (16 - 8 * c);
+        }
+        dac_colours[i] = colour;
+    }
+    dac_colours_stale = false;
+}
+
+void show_display() {
+    display_stale = false;
+    if (!graphics_mode) return;
+    if (dac_colours_stale) rebuild_dac_colours();
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        for (int y = 0; y < display_height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+            const std::uint8_t* source = display + y * display_width;
+            for (int x = 0; x < display_width; ++x) row[x] = dac_colours[source[x]];
+        }
+        SDL_UnlockTexture(texture);
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect whole = {0, 0, logical_width, logical_height};
+    SDL_RenderCopy(renderer, texture, nullptr, &whole);
+    SDL_RenderPresent(renderer);
+
+    // Keep the 70-a-second rhythm while the program keeps up with it;
+    // after a pause start afresh.
+    const std::uint64_t now = now_tick();
+    next_show_tick = now > next_show_tick + ticks_per_frame ? now + ticks_per_frame
+                                                            : next_show_tick + ticks_per_frame;
+}
+
+bool show_when_due() {
+    if (!display_stale || now_tick() < next_show_tick) return false;
+    show_display();
+    return true;
+}
+
+// One poll of the program (a mouse reading, a key test). A program that
+// polls without showing frames sleeps a millisecond a poll instead of
+// spinning a core.
+void poll() {
+    pump_events();
+    if (show_when_due()) return;
+    if (now_tick() - last_frame_tick > 2 * ticks_per_frame) SDL_Delay(1);
+}
+
+// Waits for the next event, or until tick, or until a pending frame is due.
+void wait_for_event_until(std::uint64_t tick) {
+    if (display_stale && next_show_tick < tick) tick = next_show_tick;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms_until(tick))) handle_event(event);
+}
+
+[[noreturn]] void window_failed(const char* what) {
+    std::fprintf(stderr, "kurel: %s: %s\n", what, SDL_GetError());
+    stop_window_backend();
+    std::exit(1);
+}
+
+}  // namespace
+
+void start_window_backend() {
+    // Ctrl+C in the terminal ends the program as usual instead of becoming a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) window_failed("cannot start SDL");
+    window = SDL_CreateWindow("Kurel v3.80", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (window == nullptr) window_failed("cannot open the window");
+    SDL_SetWindowMinimumSize(window, logical_width, logical_height);
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) window_failed("cannot draw in the window");
+    // 320x200 stretched to 320x240 is the 4:3 shape of the original display;
+    // SDL letterboxes it in a window of any other shape.
+    SDL_RenderSetLogicalSize(renderer, logical_width, logical_height);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                display_width, display_height);
+    if (texture == nullptr) window_failed("cannot make the display texture");
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    counter_frequency = SDL_GetPerformanceFrequency();
+    ticks_per_frame = counter_frequency / frames_per_second;
+}
+
+void stop_window_backend() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    SDL_Quit();
+}
+
+// ---------------------------------------------------------------- video
+
+void video_bios_set_mode(std::uint16_t mode) {
+    // Text mode is the terminal: the window is hidden while the program is in it.
+    graphics_mode = mode == 0x13;
+    if (graphics_mode) {
+        std::memset(display, 0, sizeof display);   // a mode set clears display memory
+        SDL_ShowWindow(window);
+        SDL_RaiseWindow(window);
+        display_stale = true;
+    } else {
+        SDL_HideWindow(window);
+    }
+    pump_events();
+}
+
+std::uint8_t* display_memory() { return display; }
+
+void display_frame_copied() {
+    pump_events();
+    const std::uint64_t now = now_tick();
+    if (now < next_show_tick) {
+        const std::uint64_t wait_us = (next_show_tick - now) * 1000000 / counter_frequency;
+        std::this_thread::sleep_for(std::chrono::microseconds(wait_us));
+    }
+    show_display();
+    last_frame_tick = now_tick();
+}
+
+void display_memory_changed() { display_stale = true; }
+
+void write_dac_entry(std::uint8_t index, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    // The DAC keeps the low 6 bits of each component.
+    dac[index][0] = r & 63;
+    dac[index][1] = g & 63;
+    dac[index][2] = b & 63;
+    dac_colours_stale = true;
+    display_stale = true;
+}
+
+void read_dac_entry(std::uint8_t index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+    r = dac[index][0];
+    g = dac[index][1];
+    b = dac[index][2];
+}
+
+// ---------------------------------------------------------------- mouse driver
+
+std::int16_t mouse_driver_reset() { return -1; }
+
+void mouse_driver_state(std::int16_t& buttons, std::int16_t& x, std::int16_t& y) {
+    poll();
+    int window_x = 0;
+    int window_y = 0;
+    const std::uint32_t state = SDL_GetMouseState(&window_x, &window_y);
+    float logical_x = 0;
+    float logical_y = 0;
+    SDL_RenderWindowToLogical(renderer, window_x, window_y, &logical_x, &logical_y);
+    driver_position(logical_x, logical_y, x, y);
+    buttons = driver_buttons(state, SDL_GetTicks64());
+}
+
+// ---------------------------------------------------------------- keyboard
+
+bool key_waiting() {
+    poll();
+    return key_count > 0;
+}
+
+std::uint8_t next_key_code() {
+    constexpr int idle_wait_ms = 50;
+    for (;;) {
+        pump_events();
+        show_when_due();
+        if (key_count > 0) return take_key();
+        wait_for_event_until(now_tick() + idle_wait_ms * counter_frequency / 1000);
+    }
+}
+
+// ---------------------------------------------------------------- clock
+
+void wait_ms(std::uint32_t milliseconds) {
+    const std::uint64_t end = now_tick() + milliseconds * counter_frequency / 1000;
+    for (;;) {
+        pump_events();
+        show_when_due();
+        if (now_tick() >= end) return;
+        wait_for_event_until(end);
+    }
+}

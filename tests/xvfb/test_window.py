@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""The window program for real: kurel under Xvfb, driven by xdotool.
+
+Starts its own X server, runs kurel in a folder holding the data file, waits
+for the welcome box and checks a screenshot of it (the light-gray body and
+the black text where they belong, scaled to the window), dismisses it and
+the notice with Enter, presses Esc, confirms with Enter, and checks the exit
+code and the start-up report.
+"""
+import os
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image
+
+SKIP = 77
+PROGRAM = os.environ["KUREL_WINDOW_PROGRAM"]
+DATA_FILE = os.environ["KUREL_DATA_FILE"]
+OUTPUT_DIR = os.environ.get("KUREL_XVFB_OUTPUT", tempfile.gettempdir())
+
+# Every box of the start (welcome, notice, question) is 200x50 at (60, 55),
+# its text on row 65, its buttons on rows 88..98 (screen pixels).
+BOX = (60, 55, 260, 105)
+TEXT_ROWS = range(65, 70)
+# Parts of the body that nothing is drawn on: above the text, and beside the
+# buttons below it.
+PLAIN_BODY = [(x, y) for y in range(58, 63) for x in range(64, 257)] + \
+             [(x, y) for y in range(72, 86) for x in range(64, 257)]
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def start_xvfb():
+    """An X server on a free display; returns it and the display name."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 15
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        ready, _, _ = select.select([read_end], [], [], 0.5)
+        if ready:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+    os.close(read_end)
+    if not number.strip():
+        server.kill()
+        fail("Xvfb did not start")
+    return server, ":" + number.decode().strip()
+
+
+def xdotool(env, *args, timeout=20):
+    result = subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True,
+                            timeout=timeout)
+    if result.returncode != 0:
+        fail("xdotool " + " ".join(args) + ": " + result.stderr.strip())
+    return result.stdout
+
+
+def window_geometry(env, window):
+    values = {}
+    for line in xdotool(env, "getwindowgeometry", "--shell", window).splitlines():
+        key, _, value = line.partition("=")
+        values[key] = int(value) if value.lstrip("-").isdigit() else value
+    return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+
+def screenshot(env, path):
+    subprocess.run(["import", "-window", "root", path], env=env, check=True, timeout=20,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return Image.open(path).convert("RGB")
+
+
+def screen_sampler(image, geometry):
+    """Colour of screen pixel (x, y) of the 320x200 picture, taken at the
+    centre of its scaled block in the 4:3 letterboxed window."""
+    left, top, width, height = geometry
+    scale = min(width / 320, height / 240)
+    shown_w, shown_h = 320 * scale, 240 * scale
+    origin_x = left + (width - shown_w) / 2
+    origin_y = top + (height - shown_h) / 2
+
+    def sample(x, y):
+        return image.getpixel((int(origin_x + (x + 0.5) * shown_w / 320),
+                               int(origin_y + (y + 0.5) * shown_h / 200)))
+    return sample
+
+
+def is_light_gray(colour):
+    r, g, b = colour
+    return max(r, g, b) - min(r, g, b) <= 8 and 130 <= r <= 210
+
+
+def is_black(colour):
+    return max(colour) < 40
+
+
+def box_text(sample):
+    """The black pixels of the box's text line when a box shows in full
+    colour, else None."""
+    body = {sample(x, y) for x, y in PLAIN_BODY}
+    if len(body) != 1 or not is_light_gray(next(iter(body))):
+        return None
+    text = frozenset((x, y) for y in TEXT_ROWS for x in range(BOX[0] + 4, BOX[2] - 3)
+                     if is_black(sample(x, y)))
+    # The 5x5 font lights at least a few pixels of every character.
+    return text if len(text) >= 40 else None
+
+
+def wait_for_box(env, geometry, path, unlike=None, timeout=30):
+    """Waits until a box shows whose text differs from unlike; returns its text."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        text = box_text(screen_sampler(screenshot(env, path), geometry))
+        if text is not None and text != unlike:
+            return text
+        time.sleep(0.2)
+    fail("no box appeared (last screenshot: " + path + ")")
+
+
+def main():
+    for tool in ("Xvfb", "xdotool", "import"):
+        if shutil.which(tool) is None:
+            print("SKIP: " + tool + " is not installed")
+            return SKIP
+    server, display = start_xvfb()
+    folder = tempfile.mkdtemp(prefix="kurel-xvfb-")
+    program = None
+    try:
+        shutil.copy(DATA_FILE, os.path.join(folder, "kurel380.dat"))
+        env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11",
+                   SDL_RENDER_DRIVER="software", SDL_AUDIODRIVER="dummy")
+        program = subprocess.Popen([PROGRAM], cwd=folder, env=env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        window = xdotool(env, "search", "--sync", "--onlyvisible", "--name", "Kurel",
+                         timeout=30).split()[0]
+        xdotool(env, "windowfocus", "--sync", window)
+        geometry = window_geometry(env, window)
+        if geometry[2:] != (960, 720):
+            fail("window is %dx%d, not 960x720" % geometry[2:])
+
+        shot = os.path.join(OUTPUT_DIR, "kurel_welcome.png")
+        welcome = wait_for_box(env, geometry, shot)
+        # The text starts at x 160 - 3 * 22 = 94: nothing black left of it.
+        if min(x for x, _ in welcome) != 94:
+            fail("welcome text starts at x %d" % min(x for x, _ in welcome))
+        xdotool(env, "key", "Return")
+        scratch = os.path.join(folder, "shot.png")
+        notice = wait_for_box(env, geometry, scratch, unlike=welcome)
+        xdotool(env, "key", "Return")
+        time.sleep(0.5)
+        xdotool(env, "key", "Escape")
+        wait_for_box(env, geometry, scratch, unlike=notice)
+        xdotool(env, "key", "Return")
+
+        try:
+            out, err = program.communicate(timeout=20)
+        except subprocess.TimeoutExpired:
+            fail("kurel did not end after the quit was confirmed")
+        if program.returncode != 0:
+            fail("exit code %d, stderr: %s" % (program.returncode, err))
+        lines = out.splitlines()
+        if len(lines) != 6 or not lines[0].startswith("Kurel v3.80") or lines[1] != "" \
+                or lines[2] != "mouse    : detected." \
+                or not lines[5].startswith("memory   : 312KB allocated at 0x"):
+            fail("unexpected report:\n" + out)
+        print("ok: welcome box shown, quit confirmed, exit code 0; screenshot " + shot)
+        return 0
+    finally:
+        if program is not None and program.poll() is None:
+            program.kill()
+            program.wait()
+        server.terminate()
+        server.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
