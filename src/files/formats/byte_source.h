@@ -1,0 +1,71 @@
+// Bytes of a picture file, held in memory or read from an open file, for
+// decoders that serve both the program (files) and the converter, tests and
+// fuzzers (byte buffers). Also the helpers every reader and writer shares:
+// opening a source by name, writing a whole encoded file, little-endian
+// fields.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "files/formats/format_result.h"
+#include "platform/platform.h"
+
+struct byte_source {
+    std::span<const std::uint8_t> memory;   // used when file is no_file
+    file_handle file = no_file;
+    std::uint32_t length = 0;
+    bool failed = false;                    // a read of the file failed
+};
+
+byte_source memory_source(std::span<const std::uint8_t> bytes);
+
+// Opens name for reading; false (and no file open) when it cannot be opened.
+// Any stale pending file status is taken first.
+bool open_source(const char* name, byte_source& source);
+void close_source(byte_source& source);
+
+// Copies up to n bytes from offset into out; returns how many (fewer at the
+// end of the source). A failed file read sets source.failed.
+std::size_t source_read(byte_source& source, std::uint64_t offset, std::uint8_t* out, std::size_t n);
+
+// True when all n bytes at offset were read.
+bool source_read_exact(byte_source& source, std::uint64_t offset, std::uint8_t* out, std::size_t n);
+
+// Sequential reading, in blocks of up to 64000 bytes.
+struct byte_stream {
+    byte_source* source = nullptr;
+    std::uint64_t next_offset = 0;   // of the byte after the block
+    std::vector<std::uint8_t> block;
+    std::size_t position = 0;
+};
+
+byte_stream stream_from(byte_source& source, std::uint64_t offset);
+
+// The next byte; false at the end of the source.
+bool stream_byte(byte_stream& stream, std::uint8_t& byte);
+
+// The offset of the byte that stream_byte gives next.
+std::uint64_t stream_offset(const byte_stream& stream);
+
+// Creates name and writes bytes to it through the safe-saving file
+// services: created, cannot_create, or write_failed (the old file kept).
+format_result write_file_bytes(const char* name, std::span<const std::uint8_t> bytes);
+
+inline std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline std::uint32_t le32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+inline void put_le16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+inline void put_le32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    put_le16(out, static_cast<std::uint16_t>(v & 0xFFFF));
+    put_le16(out, static_cast<std::uint16_t>(v >> 16));
+}

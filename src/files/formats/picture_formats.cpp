@@ -1,0 +1,285 @@
+// RAW, KR3, K38 and BIT: encoders, checked decoders, and the file-level
+// readers and writers on top of them.
+#include "files/formats/picture_formats.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "files/formats/byte_source.h"
+#include "files/formats/palette_file.h"
+
+namespace {
+
+constexpr char kr3_magic[] = "KRL3_NON";
+constexpr char k38_magic[] = "K38.99a\x01";
+constexpr char k38_old_magic[] = "K38_99";
+constexpr char bit_magic[] = "BMP98n";
+constexpr std::size_t picture_bytes = page_bytes;
+constexpr std::size_t palette_bytes = 768;
+
+void put_bytes(std::vector<std::uint8_t>& out, const std::uint8_t* bytes, std::size_t n) {
+    out.insert(out.end(), bytes, bytes + n);
+}
+
+void put_text(std::vector<std::uint8_t>& out, const char* text, std::size_t n) {
+    put_bytes(out, reinterpret_cast<const std::uint8_t*>(text), n);
+}
+
+// A K38 run length: one byte below 255, else FFh and the length in 2 bytes.
+void put_run(std::vector<std::uint8_t>& out, std::uint32_t length) {
+    if (length < 255) {
+        out.push_back(static_cast<std::uint8_t>(length));
+    } else {
+        out.push_back(0xFF);
+        put_le16(out, static_cast<std::uint16_t>(length));
+    }
+}
+
+// Reads the picture and the palette that follows it at offset.
+format_result decode_picture_then_palette(byte_source& source, std::uint64_t offset,
+                                          std::uint64_t palette_offset, page_handle picture,
+                                          palette_table& palette) {
+    std::vector<std::uint8_t> pixels(picture_bytes);
+    std::array<std::uint8_t, palette_bytes> components;
+    if (!source_read_exact(source, offset, pixels.data(), picture_bytes) ||
+        !source_read_exact(source, palette_offset, components.data(), palette_bytes))
+        return format_result::read_failed;
+    std::memcpy(picture, pixels.data(), picture_bytes);
+    take_palette(components.data(), palette);
+    return format_result::loaded;
+}
+
+format_result decode_raw_source(byte_source& source, page_handle picture, palette_table& palette) {
+    return decode_picture_then_palette(source, 0, picture_bytes, picture, palette);
+}
+
+format_result decode_kr3_source(byte_source& source, page_handle picture, palette_table& palette) {
+    std::uint8_t magic[8];
+    if (!source_read_exact(source, 0, magic, 8)) return format_result::read_failed;
+    if (std::memcmp(magic, kr3_magic, 8) != 0) return format_result::not_this_format;
+    return decode_picture_then_palette(source, 22, 64024, picture, palette);
+}
+
+// One record's runs, checked against the coverage of every record so far.
+// False when the layout is broken (a run of 0, a run past the end, a pixel
+// covered twice, data that does not end with the runs).
+bool decode_k38_runs(const std::uint8_t* data, std::size_t n, std::uint8_t index, std::uint8_t* pixels,
+                     std::vector<bool>& covered) {
+    if (n < 3) return false;
+    std::uint32_t position = le16(data);
+    std::size_t at = 2;
+    bool inside = true;
+    while (at < n) {
+        std::uint32_t length = data[at++];
+        if (length == 0xFF) {
+            if (at + 2 > n) return false;
+            length = le16(data + at);
+            at += 2;
+        }
+        if (length == 0 || position + length > picture_bytes) return false;
+        if (inside) {
+            for (std::uint32_t p = position; p < position + length; ++p) {
+                if (covered[p]) return false;
+                covered[p] = true;
+                pixels[p] = index;
+            }
+        }
+        position += length;
+        inside = !inside;
+    }
+    return position == picture_bytes;
+}
+
+format_result decode_k38_source(byte_source& source, page_handle picture, palette_table& palette) {
+    std::uint8_t header[k38_header_bytes];
+    std::size_t got = source_read(source, 0, header, k38_header_bytes);
+    bool new_magic = got >= 8 && std::memcmp(header, k38_magic, 8) == 0;
+    bool old_magic = got >= 6 && std::memcmp(header, k38_old_magic, 6) == 0;
+    if (!new_magic && !old_magic) return got < 8 ? format_result::read_failed : format_result::not_this_format;
+    if (got < k38_header_bytes) return format_result::read_failed;
+    if (le16(header + 8) != page_width || le16(header + 10) != page_height) return format_result::not_this_format;
+
+    std::vector<std::uint8_t> pixels(picture_bytes);
+    std::vector<bool> covered(picture_bytes, false);
+    std::vector<std::uint8_t> data;
+    byte_stream stream = stream_from(source, k38_header_bytes);
+    for (int index = 0; index < 256; ++index) {
+        std::uint8_t record[3];
+        for (std::uint8_t& b : record)
+            if (!stream_byte(stream, b)) return format_result::read_failed;
+        if (record[0] != index) return format_result::not_this_format;
+        std::size_t n = le16(record + 1);
+        if (n == 0) continue;
+        data.resize(n);
+        for (std::uint8_t& b : data)
+            if (!stream_byte(stream, b)) return format_result::read_failed;
+        if (!decode_k38_runs(data.data(), n, static_cast<std::uint8_t>(index), pixels.data(), covered))
+            return format_result::not_this_format;
+    }
+    if (source.failed) return format_result::read_failed;
+    if (std::find(covered.begin(), covered.end(), false) != covered.end()) return format_result::not_this_format;
+    std::memcpy(picture, pixels.data(), picture_bytes);
+    take_palette(header + 12, palette);
+    return format_result::loaded;
+}
+
+format_result decode_bit_source(byte_source& source, page_handle clipboard, palette_table& palette,
+                                clipboard_extent& extent) {
+    std::uint8_t header[16];
+    std::size_t got = source_read(source, 0, header, sizeof header);
+    if (got < 6) return format_result::read_failed;
+    if (std::memcmp(header, bit_magic, 6) != 0) return format_result::not_this_format;
+    if (got < sizeof header) return format_result::read_failed;
+    std::uint16_t x1 = le16(header + 8), y1 = le16(header + 10), x2 = le16(header + 12), y2 = le16(header + 14);
+    // The rectangle must be a part of a 320x200 picture.
+    if (x1 > x2 || y1 > y2 || x2 >= page_width || y2 >= page_height) return format_result::not_this_format;
+    std::size_t width = x2 - x1 + 1u, height = y2 - y1 + 1u;
+
+    std::vector<std::uint8_t> rows(width * height);
+    std::array<std::uint8_t, palette_bytes> components;
+    if (!source_read_exact(source, 16, rows.data(), rows.size()) ||
+        !source_read_exact(source, 16 + rows.size(), components.data(), palette_bytes))
+        return format_result::read_failed;
+    std::memset(clipboard, 0, picture_bytes);
+    for (std::size_t y = 0; y < height; ++y)
+        std::memcpy(clipboard + y * page_width, rows.data() + y * width, width);
+    take_palette(components.data(), palette);
+    extent.width = static_cast<std::int16_t>(width);
+    extent.last_row = static_cast<std::int16_t>(height - 1);
+    return format_result::loaded;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- encoders
+
+std::vector<std::uint8_t> encode_raw(const std::uint8_t* picture, const palette_table& palette) {
+    std::vector<std::uint8_t> out;
+    out.reserve(raw_file_bytes);
+    put_bytes(out, picture, picture_bytes);
+    put_bytes(out, palette.data(), palette_bytes);
+    return out;
+}
+
+std::vector<std::uint8_t> encode_kr3(const std::uint8_t* picture, const palette_table& palette) {
+    std::vector<std::uint8_t> out;
+    out.reserve(kr3_file_bytes);
+    put_text(out, kr3_magic, 8);
+    put_le16(out, 64006);   // the bytes from offset 18 to the end of the zero word
+    for (std::uint16_t v : {0, 0, 319, 199, 319, 199}) put_le16(out, v);
+    put_bytes(out, picture, picture_bytes);
+    put_le16(out, 0);
+    put_bytes(out, palette.data(), palette_bytes);
+    return out;
+}
+
+// Each record's runs are the alternating stretches of its index and of other
+// indexes from its first position to the end. They are found in one pass
+// over the picture's stretches of equal pixels: every stretch is one run of
+// its own index, and the gap since that index's previous stretch is a run of
+// others.
+std::vector<std::uint8_t> encode_k38(const std::uint8_t* picture, const palette_table& palette) {
+    std::array<std::vector<std::uint8_t>, 256> records;
+    std::array<std::uint32_t, 256> end_of_last{};   // position after the index's last stretch
+    std::array<bool, 256> seen{};
+    std::uint32_t p = 0;
+    while (p < picture_bytes) {
+        std::uint8_t index = picture[p];
+        std::uint32_t q = p + 1;
+        while (q < picture_bytes && picture[q] == index) ++q;
+        std::vector<std::uint8_t>& data = records[index];
+        if (!seen[index]) {
+            seen[index] = true;
+            put_le16(data, static_cast<std::uint16_t>(p));
+        } else {
+            put_run(data, p - end_of_last[index]);
+        }
+        put_run(data, q - p);
+        end_of_last[index] = q;
+        p = q;
+    }
+
+    std::vector<std::uint8_t> out;
+    put_text(out, k38_magic, 8);
+    put_le16(out, page_width);
+    put_le16(out, page_height);
+    put_bytes(out, palette.data(), palette_bytes);
+    put_le16(out, 0);
+    for (int index = 0; index < 256; ++index) {
+        std::vector<std::uint8_t>& data = records[index];
+        if (seen[index] && end_of_last[index] < picture_bytes) put_run(data, picture_bytes - end_of_last[index]);
+        out.push_back(static_cast<std::uint8_t>(index));
+        put_le16(out, static_cast<std::uint16_t>(data.size()));   // at most 64002
+        put_bytes(out, data.data(), data.size());
+    }
+    return out;
+}
+
+format_result write_raw(const char* name, const std::uint8_t* picture, const palette_table& palette) {
+    return write_file_bytes(name, encode_raw(picture, palette));
+}
+
+format_result write_kr3(const char* name, const std::uint8_t* picture, const palette_table& palette) {
+    return write_file_bytes(name, encode_kr3(picture, palette));
+}
+
+format_result write_k38(const char* name, const std::uint8_t* picture, const palette_table& palette) {
+    return write_file_bytes(name, encode_k38(picture, palette));
+}
+
+// ---------------------------------------------------------------- decoders
+
+format_result decode_raw(std::span<const std::uint8_t> file, page_handle picture, palette_table& palette) {
+    byte_source source = memory_source(file);
+    return decode_raw_source(source, picture, palette);
+}
+
+format_result decode_kr3(std::span<const std::uint8_t> file, page_handle picture, palette_table& palette) {
+    byte_source source = memory_source(file);
+    return decode_kr3_source(source, picture, palette);
+}
+
+format_result decode_k38(std::span<const std::uint8_t> file, page_handle picture, palette_table& palette) {
+    byte_source source = memory_source(file);
+    return decode_k38_source(source, picture, palette);
+}
+
+format_result decode_bit(std::span<const std::uint8_t> file, page_handle clipboard, palette_table& palette,
+                         clipboard_extent& extent) {
+    byte_source source = memory_source(file);
+    return decode_bit_source(source, clipboard, palette, extent);
+}
+
+format_result read_raw(const char* name, page_handle picture, palette_table& palette) {
+    byte_source source;
+    if (!open_source(name, source)) return format_result::cannot_open;
+    format_result result = decode_raw_source(source, picture, palette);
+    close_source(source);
+    return result;
+}
+
+format_result read_kr3(const char* name, page_handle picture, palette_table& palette) {
+    byte_source source;
+    if (!open_source(name, source)) return format_result::cannot_open;
+    format_result result = decode_kr3_source(source, picture, palette);
+    close_source(source);
+    return result;
+}
+
+format_result read_k38(const char* name, page_handle picture, palette_table& palette) {
+    byte_source source;
+    if (!open_source(name, source)) return format_result::cannot_open;
+    format_result result = decode_k38_source(source, picture, palette);
+    close_source(source);
+    return result;
+}
+
+format_result read_bit(const char* name, page_handle clipboard, palette_table& palette,
+                       clipboard_extent& extent) {
+    byte_source source;
+    if (!open_source(name, source)) return format_result::cannot_open;
+    format_result result = decode_bit_source(source, clipboard, palette, extent);
+    close_source(source);
+    return result;
+}
