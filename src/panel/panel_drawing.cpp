@@ -1,6 +1,174 @@
-// Drawing of the control panel into frame_page.
+// Drawing of the control panel into frame_page. Nothing is cached: every
+// frame draws it all again from the map, the settings and the UI colours.
 #include "panel/panel_drawing.h"
 
-// The panel is not drawn yet.
-void draw_panel() {}
-void draw_colour_area() {}
+#include "panel/boxes.h"
+#include "panel/tool_settings.h"
+#include "vdu/palette.h"
+#include "vdu/shapes.h"
+#include "vdu/text.h"
+
+namespace {
+
+map_rect entry(int n) {
+    map_rect r{};
+    map_rect_of(n, r);
+    return r;
+}
+
+map_rect grown(const map_rect& r) {
+    return {std::int16_t(r.x1 - 1), std::int16_t(r.y1 - 1), std::int16_t(r.x2 + 1), std::int16_t(r.y2 + 1)};
+}
+
+// Top and left in one colour, bottom and right in another, the two off
+// corners in light gray; no fill.
+void edge_frame(const map_rect& r, std::uint8_t top_left, std::uint8_t bottom_right) {
+    draw_line(r.x1, r.y1, r.x2, r.y1, top_left, frame_page);
+    draw_line(r.x1, r.y1, r.x1, r.y2, top_left, frame_page);
+    draw_line(r.x1, r.y2, r.x2, r.y2, bottom_right, frame_page);
+    draw_line(r.x2, r.y1, r.x2, r.y2, bottom_right, frame_page);
+    put_pixel(r.x1, r.y2, ui_light_gray, frame_page);
+    put_pixel(r.x2, r.y1, ui_light_gray, frame_page);
+}
+
+void sunken_frame(const map_rect& r) { edge_frame(r, ui_dark_gray, ui_face); }
+void bright_frame(const map_rect& r) { edge_frame(r, ui_white, ui_dark_gray); }
+
+void colour_grid() {
+    for (int n = 1; n <= 256; ++n) {
+        map_rect r = entry(n);
+        fill_bar(r.x1, r.y1, r.x2, r.y2, static_cast<std::uint8_t>(n - 1), frame_page);
+    }
+    sunken_frame(entry(map_grid_frame));
+}
+
+void colour_boxes() {
+    draw_colour_box(entry(map_left_colour_box), left_colour);
+    draw_colour_box(entry(map_right_colour_box), right_colour);
+}
+
+// The right colour's mark first, so that the left one is seen when both are the same.
+void colour_marks() {
+    sunken_frame(grown(entry(right_colour + 1)));
+    bright_frame(grown(entry(left_colour + 1)));
+}
+
+void status_box() {
+    map_rect r = entry(map_status_box);
+    fill_bar(r.x1, r.y1, r.x2, r.y2, ui_black, frame_page);
+    sunken_frame(r);
+    // Centred on the box and not cut to it: a long text runs over the panel.
+    auto x = static_cast<std::int16_t>((r.x1 + r.x2) / 2 - (6 * static_cast<int>(status_text.length())) / 2);
+    draw_text(status_text, x, std::int16_t(r.y1 + 3), ui_white, frame_page);
+}
+
+void line(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+    draw_line(std::int16_t(x1), std::int16_t(y1), std::int16_t(x2), std::int16_t(y2), colour, frame_page);
+}
+
+void bar(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+    fill_bar(std::int16_t(x1), std::int16_t(y1), std::int16_t(x2), std::int16_t(y2), colour, frame_page);
+}
+
+void tool_icon(int tool, const map_rect& r) {
+    const int x1 = r.x1, y1 = r.y1, x2 = r.x2, y2 = r.y2;
+    const int xm = (x1 + x2) / 2, ym = (y1 + y2) / 2;
+    const std::uint8_t ink = ui_black;
+    switch (tool) {
+        case 1: line(x1 + 2, ym, x2 - 2, ym, ink); break;
+        case 2: line(x1 + 3, y1 + 2, x2 - 2, y2 - 2, ink); break;
+        case 3:
+            draw_rect(std::int16_t(x1 + 2), std::int16_t(y1 + 2), std::int16_t(x2 - 2), std::int16_t(y2 - 2), ink,
+                      frame_page);
+            break;
+        case 4: draw_circle(std::int16_t(xm), std::int16_t(ym), 3, ink, frame_page); break;
+        case 5: bar(x1 + 2, y1 + 2, x2 - 2, y2 - 2, ink); break;
+        case 7:
+            for (int i = 0; i <= 4; ++i) {
+                for (int j = 0; j <= 3; ++j) put_pixel(std::int16_t(x1 + 2 + 2 * i), std::int16_t(y1 + 2 + 2 * j), ink, frame_page);
+            }
+            break;
+        case 8:
+            bar(x1 + 3, y1 + 3, x2 - 2, y2 - 2, ink);
+            bar(x1 + 2, y1 + 2, x2 - 3, y2 - 3, ui_white);
+            break;
+        case 9: bar(x1 + 2, y1 + 2, x2 - 2, y2 - 2, ui_white); break;
+        case 10:
+            line(x1 + 2, ym, x2 - 2, ym, ink);
+            line(x1 + 2, ym, x1 + 4, ym - 2, ink);
+            line(x1 + 2, ym, x1 + 4, ym + 2, ink);
+            line(x2 - 2, ym, x2 - 4, ym + 2, ink);
+            line(x2 - 2, ym, x2 - 4, ym - 2, ink);
+            break;
+        case 11:
+            line(xm, y1 + 2, xm, y2 - 2, ink);
+            line(xm, y1 + 2, xm - 2, y1 + 4, ink);
+            line(xm, y1 + 2, xm + 2, y1 + 4, ink);
+            line(xm, y2 - 2, xm - 2, y2 - 4, ink);
+            line(xm, y2 - 2, xm + 2, y2 - 4, ink);
+            break;
+        case 12:
+            bar(x1 + 3, y1 + 3, x2 - 2, y2 - 2, ink);
+            bar(x1 + 2, y1 + 2, x2 - 3, y2 - 3, ui_yellow);
+            break;
+        case 13:
+            draw_circle(std::int16_t(x1 + 4), std::int16_t(y1 + 4), 3, ink, frame_page);
+            line(x2 - 3, y2 - 2, x2 - 6, y2 - 5, ink);
+            line(x2 - 4, y2 - 2, x2 - 6, y2 - 4, ink);
+            line(x2 - 3, y2 - 3, x2 - 5, y2 - 5, ink);
+            line(x1 + 3, y1 + 2, x1 + 4, y1 + 2, ui_face);
+            line(x1 + 2, y1 + 3, x1 + 2, y1 + 4, ui_face);
+            put_pixel(std::int16_t(x1 + 3), std::int16_t(y1 + 3), ui_white, frame_page);
+            break;
+        case 14:
+            bar(x1 + 2, y1 + 2, x1 + 6, y1 + 6, ink);
+            bar(x1 + 7, y1 + 2, x2 - 2, y1 + 6, ui_white);
+            bar(x1 + 2, y1 + 7, x1 + 6, y2 - 2, ui_white);
+            bar(x1 + 7, y1 + 7, x2 - 2, y2 - 2, ink);
+            break;
+        default: break;
+    }
+}
+
+// Buttons for tools 1..14 only; the places of tools 15..22 stay empty.
+void tool_buttons() {
+    for (int tool = 1; tool <= 14; ++tool) {
+        map_rect r = entry(map_first_tool_button + tool - 1);
+        bool sunken = current_tool == tool;
+        if (tool == 6) {
+            draw_label_button(r, ui_light_gray, ui_black, "a", sunken);
+        } else {
+            draw_button_box(r, ui_light_gray, sunken);
+            tool_icon(tool, r);
+        }
+    }
+}
+
+}  // namespace
+
+void draw_colour_box(const map_rect& rect, std::uint8_t colour) {
+    fill_bar(rect.x1, rect.y1, rect.x2, rect.y2, colour, frame_page);
+    sunken_frame(rect);
+    draw_rect(std::int16_t(rect.x1 + 1), std::int16_t(rect.y1 + 1), std::int16_t(rect.x2 - 1),
+              std::int16_t(rect.y2 - 1), ui_light_gray, frame_page);
+}
+
+void draw_panel() {
+    // The raised background's black outline falls on row 135, above the panel.
+    draw_raised_box(entry(map_count), ui_light_gray);
+    colour_grid();
+    colour_boxes();
+    status_box();
+    colour_marks();
+    tool_buttons();
+    draw_caption_box(entry(map_pal_button), "pal", ui_light_gray);
+    draw_caption_box(entry(map_blur_button), "blur", ui_light_gray);
+    draw_caption_box(entry(map_save_button), "save", ui_light_gray);
+    draw_caption_box(entry(map_open_button), "open", ui_light_gray);
+}
+
+void draw_colour_area() {
+    colour_grid();
+    colour_boxes();
+    colour_marks();
+}

@@ -1,5 +1,132 @@
-// Everything the mouse does outside a dialog, once a frame.
+// Everything the mouse does outside a dialog, once a frame. It draws
+// nothing: the panel drawn later in the same frame shows the results.
 #include "panel/panel_mouse.h"
 
-// The panel does not react to the mouse yet.
-void handle_mouse() {}
+#include "dialogs/modal_boxes.h"
+#include "files/file_commands.h"
+#include "panel/tool_settings.h"
+#include "shell/mouse.h"
+#include "shell/settings.h"
+#include "shell/text_conversions.h"
+#include "tools/blur.h"
+#include "tools/stroke.h"
+#include "vdu/palette.h"
+
+namespace {
+
+// Every test reads the mouse afresh.
+bool mouse_in(const map_rect& r) {
+    return point_in_rect(r.x1, r.y1, r.x2, r.y2, static_cast<std::int16_t>(mouse_x() / 2), mouse_y());
+}
+
+map_rect entry(int n) {
+    map_rect r{};
+    map_rect_of(n, r);
+    return r;
+}
+
+// "index: r,g,b" of a palette entry.
+short_text colour_text(std::uint8_t index) {
+    return number_text(index) + ": " + number_text(current_palette[3 * index]) + "," +
+           number_text(current_palette[3 * index + 1]) + "," + number_text(current_palette[3 * index + 2]);
+}
+
+void pick_colours() {
+    for (int n = 1; n <= 256; ++n) {
+        if (!map_hovered(n)) continue;
+        auto index = static_cast<std::uint8_t>(n - 1);
+        status_text = colour_text(index);
+        switch (mouse_buttons()) {
+            case 1: left_colour = index; break;
+            case 2: right_colour = index; break;
+            case 3: left_colour = right_colour = index; break;
+            default: break;
+        }
+    }
+}
+
+// A command runs in every frame in which its test holds.
+void panel_commands() {
+    if (map_pressed(map_save_button, 1)) save_picture();
+    if (map_pressed(map_open_button, 1)) open_picture();
+    if (map_pressed(map_pal_button, 1)) choose_palette();
+    if (map_pressed(map_blur_button, 1)) blur_canvas();
+    if (map_pressed(map_first_tool_button + 6, 2)) ask_spray_size();
+    if (map_pressed(map_first_tool_button + 8, 2)) ask_paster_mode();
+    if (map_pressed(map_first_tool_button + 11, 2)) ask_eraser_size();
+    if (map_pressed(map_right_colour_box, 2)) transparent_colour = right_colour;
+}
+
+short_text hover_text(int n) {
+    switch (n) {
+        case 257: return "free hand";
+        case 258: return "line";
+        case 259: return "rectangle";
+        case 260: return "circle";
+        case 261: return "bar";
+        case 262: return "text";
+        case 263: return "spray: " + number_text(spray_size);
+        case 264: return "copier";
+        case 265: return paster_transparent ? "paster: tran." : "paster: opaq.";
+        case 266: return "flip horizontally";
+        case 267: return "flip vertically";
+        case 268: return "clr eraser: " + number_text(eraser_size);
+        case 269: return "maximizer";
+        case 270: return "color inverter";
+        case map_left_colour_box: return colour_text(left_colour);
+        case map_right_colour_box: return colour_text(right_colour);
+        case map_save_button: return "save your kurel.";
+        case map_open_button: return "open your kurel.";
+        case map_pal_button: return "changes palette.";
+        case map_blur_button: return "blur your kurel.";
+        default: return "";
+    }
+}
+
+void hover_texts() {
+    // Tools 15..22 (entries 271..278) have no text.
+    const int entries[] = {257, 258, 259, 260, 261, 262, 263, 264, 265, 266, 267, 268, 269, 270,
+                           map_left_colour_box, map_right_colour_box, map_save_button, map_open_button,
+                           map_pal_button, map_blur_button};
+    for (int n : entries) {
+        if (map_hovered(n)) status_text = hover_text(n);
+    }
+}
+
+// A confirmed size is the answer's low 8 bits: no range test, not a number gives 0.
+void ask_size(const short_text& prompt, std::uint8_t& size) {
+    short_text answer;
+    if (!input_box(prompt, number_text(size), answer)) return;
+    size = static_cast<std::uint8_t>(text_number(answer) & 0xFF);
+    message_box("new size: " + number_text(size));
+}
+
+}  // namespace
+
+bool map_pressed(int n, std::int16_t buttons) { return map_hovered(n) && mouse_buttons() == buttons; }
+
+bool map_hovered(int n) { return panel_visible && mouse_in(entry(n)); }
+
+bool rect_pressed(const map_rect& rect, std::int16_t buttons) { return mouse_in(rect) && mouse_buttons() == buttons; }
+
+void ask_spray_size() { ask_size("new size:", spray_size); }
+
+void ask_eraser_size() { ask_size("color eraser size:", eraser_size); }
+
+void ask_paster_mode() {
+    short_text answer;
+    if (!input_box("1: tran.  2: opaq.", paster_transparent ? "1" : "2", answer)) return;
+    paster_transparent = text_number(answer) != 2;
+    message_box(paster_transparent ? "set to transparent." : "set to opaque.");
+}
+
+void handle_mouse() {
+    status_text = "mouse: " + number_text(mouse_x() / 2) + "," + number_text(mouse_y());
+    handle_canvas_mouse();
+    pick_colours();
+    panel_commands();
+    hover_texts();
+    for (int tool = 1; tool <= 22; ++tool) {
+        if (map_pressed(map_first_tool_button + tool - 1, 1)) current_tool = static_cast<std::uint8_t>(tool);
+    }
+}
