@@ -51,17 +51,21 @@ bool source_read_exact(byte_source& source, std::uint64_t offset, std::uint8_t* 
     return source_read(source, offset, out, n) == n;
 }
 
-byte_stream stream_from(byte_source& source, std::uint64_t offset) {
+byte_stream stream_from(byte_source& source, std::uint64_t offset, std::uint64_t end) {
     byte_stream stream;
     stream.source = &source;
     stream.next_offset = offset;
+    stream.end = std::min<std::uint64_t>(end, source.length);
     return stream;
 }
 
 bool stream_byte(byte_stream& stream, std::uint8_t& byte) {
     if (stream.position == stream.block.size()) {
-        stream.block.resize(stream_block);
-        std::size_t got = source_read(*stream.source, stream.next_offset, stream.block.data(), stream_block);
+        std::size_t want = stream.next_offset >= stream.end
+                               ? 0
+                               : static_cast<std::size_t>(std::min<std::uint64_t>(stream_block, stream.end - stream.next_offset));
+        stream.block.resize(want);
+        std::size_t got = want == 0 ? 0 : source_read(*stream.source, stream.next_offset, stream.block.data(), want);
         stream.block.resize(got);
         stream.next_offset += got;
         stream.position = 0;

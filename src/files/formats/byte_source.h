@@ -34,17 +34,18 @@ std::size_t source_read(byte_source& source, std::uint64_t offset, std::uint8_t*
 // True when all n bytes at offset were read.
 bool source_read_exact(byte_source& source, std::uint64_t offset, std::uint8_t* out, std::size_t n);
 
-// Sequential reading, in blocks of up to 64000 bytes.
+// Sequential reading, in blocks of up to 64000 bytes, up to an end offset.
 struct byte_stream {
     byte_source* source = nullptr;
     std::uint64_t next_offset = 0;   // of the byte after the block
+    std::uint64_t end = 0;
     std::vector<std::uint8_t> block;
     std::size_t position = 0;
 };
 
-byte_stream stream_from(byte_source& source, std::uint64_t offset);
+byte_stream stream_from(byte_source& source, std::uint64_t offset, std::uint64_t end = UINT64_MAX);
 
-// The next byte; false at the end of the source.
+// The next byte; false at the end (of the source, or the given end).
 bool stream_byte(byte_stream& stream, std::uint8_t& byte);
 
 // The offset of the byte that stream_byte gives next.

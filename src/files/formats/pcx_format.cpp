@@ -57,7 +57,10 @@ format_result decode_source(byte_source& source, page_handle picture, palette_ta
     const std::uint32_t rows = static_cast<std::uint32_t>(h.ymax - h.ymin + 1);
 
     std::vector<std::uint8_t> pixels(page_bytes, 0);
-    byte_stream stream = stream_from(source, pcx_header_bytes);
+    // The rows of an 8-bit image end before its palette marker; other files
+    // may run to the end.
+    std::uint64_t data_end = probe.palette_marker ? source.length - palette_bytes - 1 : source.length;
+    byte_stream stream = stream_from(source, pcx_header_bytes, data_end);
     std::uint32_t x = 0, y = 0;
     while (y < rows) {
         std::uint8_t b;

@@ -44,7 +44,9 @@ format_result write_pcx(const char* name, const std::uint8_t* picture, const pal
 format_result probe_pcx_bytes(std::span<const std::uint8_t> file, pcx_probe& probe);
 format_result probe_pcx(const char* name, pcx_probe& probe);
 
-// Decodes rows of planes x bytes-per-line bytes, ymax - ymin + 1 of them; a
+// Decodes rows of planes x bytes-per-line bytes, ymax - ymin + 1 of them,
+// from offset 128 up to the palette marker (to the end of a file without
+// one); a
 // run that crosses a row end goes on in the next row; columns from 320 and
 // rows from 200 are dropped, the rest of the picture is 0; the palette is the
 // last 768 bytes of the file, divided by 4. Results: loaded (probe.too_big
