@@ -1,0 +1,150 @@
+// PNG encoding and decoding in memory with libpng.
+#include "convert/png_codec.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <map>
+
+#include "files/formats/palette_file.h"
+
+namespace {
+
+// Pictures beyond this are refused before anything is allocated for them.
+constexpr std::uint64_t max_png_pixels = 1u << 26;
+
+struct memory_reader {
+    const std::vector<std::uint8_t>* bytes;
+    std::size_t position;
+};
+
+void read_from_memory(png_structp png, png_bytep out, png_size_t n) {
+    auto* reader = static_cast<memory_reader*>(png_get_io_ptr(png));
+    if (reader->position + n > reader->bytes->size()) png_error(png, "the file ends early");
+    std::memcpy(out, reader->bytes->data() + reader->position, n);
+    reader->position += n;
+}
+
+void write_to_memory(png_structp png, png_bytep data, png_size_t n) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + n);
+}
+
+void flush_memory(png_structp) {}
+
+void quiet_warning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+bool is_png(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
+}
+
+std::vector<std::uint8_t> encode_png(const indexed_picture& picture) {
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, write_to_memory, flush_memory);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[256];
+    for (int k = 0; k < 256; ++k) {
+        colours[k].red = widened_component(picture.palette[3 * k]);
+        colours[k].green = widened_component(picture.palette[3 * k + 1]);
+        colours[k].blue = widened_component(picture.palette[3 * k + 2]);
+    }
+    png_set_PLTE(png, info, colours, 256);
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height; ++y)
+        png_write_row(png, picture.pixels.data() + static_cast<std::size_t>(y) * picture.width);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+bool decode_png(const std::vector<std::uint8_t>& bytes, indexed_picture& picture, std::string& error) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, quiet_warning);
+    png_infop info = png_create_info_struct(png);
+    memory_reader reader{&bytes, 0};
+    // Everything with a destructor lives outside the setjmp scope.
+    std::vector<std::uint8_t> rows;
+    std::vector<png_bytep> row_pointers;
+    indexed_picture result;
+    std::map<std::uint32_t, std::uint8_t> numbers;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        error = "not a readable png file";
+        return false;
+    }
+    png_set_read_fn(png, &reader, read_from_memory);
+    png_set_user_limits(png, 65535, 65535);
+    png_read_info(png, info);
+    const int colour_type = png_get_color_type(png, info);
+    const bool indexed = colour_type == PNG_COLOR_TYPE_PALETTE;
+    if (std::uint64_t(png_get_image_width(png, info)) * png_get_image_height(png, info) > max_png_pixels) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        error = "picture too large";
+        return false;
+    }
+    png_set_strip_16(png);
+    png_set_strip_alpha(png);
+    png_set_packing(png);
+    if (!indexed) {
+        png_set_expand_gray_1_2_4_to_8(png);
+        png_set_gray_to_rgb(png);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const std::size_t row_bytes = png_get_rowbytes(png, info);
+    rows.resize(row_bytes * height);
+    row_pointers.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) row_pointers[y] = rows.data() + y * row_bytes;
+    png_read_image(png, row_pointers.data());
+    png_read_end(png, nullptr);
+
+    result.width = static_cast<int>(width);
+    result.height = static_cast<int>(height);
+    result.pixels.resize(static_cast<std::size_t>(width) * height);
+    if (indexed) {
+        png_colorp colours = nullptr;
+        int count = 0;
+        png_get_PLTE(png, info, &colours, &count);
+        for (int k = 0; k < count && k < 256; ++k) {
+            result.palette[3 * k] = colours[k].red >> 2;
+            result.palette[3 * k + 1] = colours[k].green >> 2;
+            result.palette[3 * k + 2] = colours[k].blue >> 2;
+        }
+        for (png_uint_32 y = 0; y < height; ++y)
+            std::memcpy(result.pixels.data() + y * width, row_pointers[y], width);
+    } else {
+        for (png_uint_32 y = 0; y < height; ++y)
+            for (png_uint_32 x = 0; x < width; ++x) {
+                const png_bytep p = row_pointers[y] + 3 * x;
+                const std::uint32_t rgb = (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+                auto found = numbers.find(rgb);
+                if (found == numbers.end()) {
+                    if (numbers.size() == 256) {
+                        png_destroy_read_struct(&png, &info, nullptr);
+                        error = "more than 256 colours";
+                        return false;
+                    }
+                    const auto k = static_cast<std::uint8_t>(numbers.size());
+                    found = numbers.emplace(rgb, k).first;
+                    result.palette[3 * k] = p[0] >> 2;
+                    result.palette[3 * k + 1] = p[1] >> 2;
+                    result.palette[3 * k + 2] = p[2] >> 2;
+                }
+                result.pixels[y * width + x] = found->second;
+            }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    picture = std::move(result);
+    return true;
+}
