@@ -1,7 +1,6 @@
 // The save, open and palette commands of the keyboard and the panel.
 #pragma once
 
-void save_picture();
-void open_picture();
-void choose_palette();
-void save_palette();
+#include "files/open_command.h"
+#include "files/palette_commands.h"
+#include "files/save_command.h"

@@ -1,0 +1,162 @@
+// The open command: the picker, the file's type by its first bytes, its
+// reader, and one notice. Every reader gives its picture and palette only
+// when the whole file was read; whatever fails leaves the picture, the
+// clipboard and the palette in force as they were.
+#include "files/open_command.h"
+
+#include "dialogs/file_pickers.h"
+#include "dialogs/modal_boxes.h"
+#include "files/file_names.h"
+#include "files/formats/bmp_format.h"
+#include "files/formats/pcx_format.h"
+#include "files/formats/picture_formats.h"
+#include "files/formats/picture_type.h"
+#include "panel/boxes.h"
+#include "tools/clipboard.h"
+#include "vdu/pages.h"
+#include "vdu/palette.h"
+
+namespace {
+
+// The picture is on the screen a moment before its palette.
+void show_new_picture(page_handle picture, const palette_table& palette) {
+    current_palette = palette;
+    copy_page(picture, canvas_page);
+    copy_page(picture, screen_page);
+    copy_page(picture, stage_page);
+    apply_palette(current_palette);
+}
+
+// RAW, KR3 and K38 files, read into frame_page.
+void open_own_picture(picture_type type, const short_text& name) {
+    palette_table palette = current_palette;
+    format_result result = type == picture_type::kr3   ? read_kr3(name.c_str(), frame_page, palette)
+                           : type == picture_type::k38 ? read_k38(name.c_str(), frame_page, palette)
+                                                       : read_raw(name.c_str(), frame_page, palette);
+    switch (result) {
+        case format_result::loaded:
+            show_new_picture(frame_page, palette);
+            if (type == picture_type::kr3) {
+                message_box("kurel3 file [" + name + "] loaded");
+            } else if (type == picture_type::k38) {
+                message_box("kurel380 file [" + name + "] loaded");
+            } else {
+                message_box("RAW file [" + name + "] loaded");
+            }
+            break;
+        case format_result::cannot_open: message_box("error opening [" + name + "]"); break;
+        case format_result::not_this_format:
+            message_box((type == picture_type::k38 ? "not a valid k38 file [" : "not a valid kr3 file [") + name +
+                        "]");
+            break;
+        default: message_box("error reading file"); break;
+    }
+}
+
+// A BIT file goes into the clipboard; its palette becomes the palette in
+// force for the picture too.
+void open_clipboard_picture(const short_text& name) {
+    palette_table palette = current_palette;
+    clipboard_extent extent;
+    switch (read_bit(name.c_str(), clipboard_page, palette, extent)) {
+        case format_result::loaded:
+            clipboard_width = extent.width;
+            clipboard_last_row = extent.last_row;
+            current_palette = palette;
+            copy_page(clipboard_page, frame_page);
+            copy_page(clipboard_page, stage_page);
+            apply_palette(current_palette);
+            copy_page(clipboard_page, screen_page);
+            message_box("bitmap [" + name + "] loaded into clipboard");
+            break;
+        case format_result::cannot_open: message_box("error opening [" + name + "]"); break;
+        case format_result::not_this_format: message_box("invalid bitmap(bit) [" + name + "]"); break;
+        default: message_box("error reading file"); break;
+    }
+}
+
+// PCX and BMP pictures, decoded into canvas_page: the screen is cleared to
+// the old palette's ui_black (PCX only) before the new palette is set.
+void show_decoded_picture(const palette_table& palette, bool clear_screen) {
+    current_palette = palette;
+    if (clear_screen) clear_page(ui_black, screen_page);
+    copy_page(canvas_page, frame_page);
+    copy_page(canvas_page, stage_page);
+    apply_palette(current_palette);
+    copy_page(canvas_page, screen_page);
+}
+
+void open_pcx(const short_text& name) {
+    // The please-wait box stays behind every question and notice that follows.
+    draw_caption_box({50, 65, 270, 115}, "please wait", ui_light_gray);
+    copy_page(frame_page, screen_page);
+    copy_page(frame_page, stage_page);
+
+    pcx_probe probe;
+    format_result result = probe_pcx(name.c_str(), probe);
+    if (result == format_result::cannot_open) {
+        message_box("error opening [" + name + "]");
+        return;
+    }
+    if (result == format_result::not_this_format) {
+        message_box("not a pcx file [" + name + "]");
+        return;
+    }
+    if (result == format_result::loaded && !probe.palette_marker &&
+        !confirm_box("not an 8-bit image [" + name + "]")) {
+        return;
+    }
+
+    copy_page(canvas_page, backdrop_page);
+    palette_table palette = current_palette;
+    if (result == format_result::loaded) result = read_pcx(name.c_str(), canvas_page, palette, probe);
+    if (result != format_result::loaded) {
+        copy_page(backdrop_page, canvas_page);
+        message_box((result == format_result::cannot_open ? "error opening [" : "error reading [") + name + "]");
+        return;
+    }
+    show_decoded_picture(palette, true);
+    message_box(probe.too_big ? "pcx picture [" + name + "] too big" : "pcx file [" + name + "] loaded");
+}
+
+void open_bmp(const short_text& name) {
+    bmp_probe probe;
+    format_result result = probe_bmp(name.c_str(), probe);
+    if (result == format_result::loaded && !probe.header_fields && !probe.size_test_passed &&
+        !confirm_box("not an 8-bit bmp [" + name + "]")) {
+        return;
+    }
+    if (result == format_result::loaded && probe.too_large) {
+        message_box("file [" + name + "] too large");
+        return;
+    }
+    palette_table palette = current_palette;
+    if (result == format_result::loaded) result = read_bmp(name.c_str(), canvas_page, palette, probe);
+    switch (result) {
+        case format_result::loaded:
+            show_decoded_picture(palette, false);
+            message_box(probe.too_big ? "bmp picture [" + name + "] too big" : "bmp file [" + name + "] loaded");
+            break;
+        case format_result::cannot_open: message_box("error opening [" + name + "]"); break;
+        case format_result::not_this_format: message_box("file [" + name + "] is invalid bmp"); break;
+        default: message_box("error reading [" + name + "]"); break;
+    }
+}
+
+}  // namespace
+
+void open_picture() {
+    short_text name;
+    if (!open_file_dialog("open file:", name)) {
+        message_box("open cancelled.");
+        return;
+    }
+    name = with_default_extension(name, ".K38");
+    switch (picture_type type = detect_picture_type(name.c_str())) {
+        case picture_type::cannot_open: message_box("error opening [" + name + "]"); break;
+        case picture_type::bit: open_clipboard_picture(name); break;
+        case picture_type::pcx: open_pcx(name); break;
+        case picture_type::bmp: open_bmp(name); break;
+        default: open_own_picture(type, name); break;
+    }
+}
