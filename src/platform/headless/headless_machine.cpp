@@ -35,7 +35,7 @@ std::uint32_t polls_since_frame = 0;
 bool no_mouse = false;
 std::uint32_t free_memory = default_free_memory;
 std::uint32_t seed = default_seed;
-std::uint64_t random_state = 0;
+std::uint64_t random_state = default_seed;
 
 std::uint8_t* page_blocks[page_slots] = {};
 const std::uint8_t* published_pages[published_page_count] = {};

@@ -137,6 +137,10 @@ bool parse_words(const std::vector<std::string>& words, script_command& command,
             command.codes = {static_cast<std::uint8_t>(code)};
             return true;
         }
+        if (words[1].find_first_not_of("0123456789") == std::string::npos) {
+            error = "key code must be a number from 0 to 255";
+            return false;
+        }
         if (!key_name_codes(words[1], command.codes)) {
             error = "unknown key \"" + words[1] + "\"";
             return false;
