@@ -113,7 +113,11 @@ int read_input(const std::string& name, indexed_picture& picture) {
         result = probe_pcx(name.c_str(), probe);
         if (result == format_result::loaded && !probe.palette_marker) return fail(name, "not an 8-bit image");
         if (result == format_result::loaded) result = read_pcx(name.c_str(), page, picture.palette, probe);
-        if (result == format_result::loaded && probe.too_big) warn_too_big(name);
+        // The program's own message waits for xmax > 320; any picture wider
+        // or taller than the page loses something, so the warning says so.
+        const pcx_header& h = probe.header;
+        if (result == format_result::loaded && (h.xmax - h.xmin + 1 > page_width || h.ymax - h.ymin + 1 > page_height))
+            warn_too_big(name);
         break;
     }
     case picture_type::bmp: {
