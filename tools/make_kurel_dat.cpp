@@ -51,11 +51,11 @@ void draw_big_char(std::uint8_t code, int x, int y, int scale, int first_shade, 
             if (!glyph[5 * r + c]) continue;
             int x1 = x + c * scale, y1 = y + r * scale;
             // Outline shadow, then the cell shaded from top to bottom.
-            fill_bar(std::int16_t(x1 + 1), std::int16_t(y1 + 1), std::int16_t(x1 + scale), std::int16_t(y1 + scale),
-                     147, page);
-            for (int k = 0; k < scale - 1; ++k) {
+            fill_bar(std::int16_t(x1 + 2), std::int16_t(y1 + 2), std::int16_t(x1 + scale + 1),
+                     std::int16_t(y1 + scale + 1), 147, page);
+            for (int k = 0; k < scale; ++k) {
                 int shade = first_shade + (r * scale + k) * 21 / (5 * scale);
-                draw_line(std::int16_t(x1), std::int16_t(y1 + k), std::int16_t(x1 + scale - 2), std::int16_t(y1 + k),
+                draw_line(std::int16_t(x1), std::int16_t(y1 + k), std::int16_t(x1 + scale - 1), std::int16_t(y1 + k),
                           static_cast<std::uint8_t>(shade), page);
             }
         }
@@ -64,6 +64,15 @@ void draw_big_char(std::uint8_t code, int x, int y, int scale, int first_shade, 
 
 void draw_big_text(const char* text, int x, int y, int scale, page_handle page) {
     for (int i = 0; text[i]; ++i) draw_big_char(static_cast<std::uint8_t>(text[i]), x + i * 6 * scale, y, scale, 125, page);
+}
+
+// A filled disc, one row at a time.
+void fill_disc(int cx, int cy, int r, std::uint8_t colour, page_handle page) {
+    for (int dy = -r; dy <= r; ++dy) {
+        int dx = 0;
+        while ((dx + 1) * (dx + 1) + dy * dy <= r * r) ++dx;
+        fill_bar(std::int16_t(cx - dx), std::int16_t(cy + dy), std::int16_t(cx + dx), std::int16_t(cy + dy), colour, page);
+    }
 }
 
 void draw_scene(page_handle page) {
@@ -81,10 +90,14 @@ void draw_scene(page_handle page) {
         put_pixel(std::int16_t(x), std::int16_t(y), i % 3 ? 24 : 31, page);
     }
     // Moon.
-    for (int r = 0; r <= 12; ++r) draw_circle(268, 62, std::int16_t(r), r < 11 ? 30 : 27, page);
+    fill_disc(268, 62, 12, 30, page);
+    draw_circle(268, 62, 12, 27, page);
+    fill_disc(272, 58, 3, 28, page);
     // Rolling hills in greens of palette 1.
-    for (int r = 0; r <= 70; ++r) draw_circle(60, 230, std::int16_t(r + 20), r < 60 ? 120 : 2, page);
-    for (int r = 0; r <= 80; ++r) draw_circle(250, 250, std::int16_t(r + 20), r < 70 ? 48 : 2, page);
+    fill_disc(60, 230, 90, 2, page);
+    fill_disc(60, 230, 86, 120, page);
+    fill_disc(250, 250, 100, 2, page);
+    fill_disc(250, 250, 96, 48, page);
     // An easel with a picture of colour bars.
     draw_line(140, 196, 160, 120, 6, page);
     draw_line(200, 196, 180, 120, 6, page);

@@ -2,6 +2,7 @@
 
 #include "panel/boxes.h"
 #include "panel/map.h"
+#include "vdu/pages.h"
 #include "vdu/palette.h"
 
 namespace {
