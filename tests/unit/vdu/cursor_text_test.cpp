@@ -74,7 +74,7 @@ TEST_F(CursorTest, TextCases) {
     scratch_page bottom;
     draw_text("A", 0, 197, 1, bottom.page());
     for (auto [x, y] : bottom.pixels_not(0)) EXPECT_LE(y, 199);
-    EXPECT_EQ(bottom.pixels_not(0).size(), 9u);   // rows 0..2 of the glyph
+    EXPECT_EQ(bottom.pixels_not(0).size(), 10u);   // rows 0..2 of the glyph: 3 + 2 + 5 cells
 }
 
 TEST_F(CursorTest, LongTextIsCutAtTheEdge) {
