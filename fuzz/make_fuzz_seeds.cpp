@@ -1,0 +1,82 @@
+// Writes the seed corpus of every harness, made by our own writers:
+// make_fuzz_seeds DIR puts small valid files into DIR/<harness>/.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "convert/png_codec.h"
+#include "files/formats/bmp_format.h"
+#include "files/formats/pcx_format.h"
+#include "files/formats/picture_formats.h"
+
+namespace {
+
+std::filesystem::path root;
+
+void seed(const char* harness, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(root / harness);
+    std::ofstream(root / harness / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> picture(int kind) {
+    std::vector<std::uint8_t> p(page_bytes, 0);
+    for (int i = 0; i < page_bytes; ++i) {
+        int x = i % page_width, y = i / page_width;
+        switch (kind) {
+        case 0: break;                                                        // flat
+        case 1: p[i] = static_cast<std::uint8_t>(x < 100 && y < 60 ? 200 : 3); break;  // a block
+        case 2: p[i] = static_cast<std::uint8_t>((x / 40 + y / 25) % 6); break;          // few colours
+        default: p[i] = static_cast<std::uint8_t>((x * 7 + y * 13) % 256); break;        // every colour
+        }
+    }
+    return p;
+}
+
+palette_table palette() {
+    palette_table p;
+    for (int i = 0; i < 768; ++i) p[i] = static_cast<std::uint8_t>((i * 5) % 64);
+    return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: make_fuzz_seeds DIR\n", stderr);
+        return 2;
+    }
+    root = argv[1];
+    const palette_table pal = palette();
+    for (int kind = 0; kind < 4; ++kind) {
+        const std::vector<std::uint8_t> p = picture(kind);
+        const std::string n = std::to_string(kind);
+        if (kind < 3) seed("fuzz_k38", n + ".k38", encode_k38(p.data(), pal));
+        seed("fuzz_pcx", n + ".pcx", encode_pcx(p.data(), pal));
+        if (kind == 1 || kind == 3) {
+            seed("fuzz_raw", n + ".raw", encode_raw(p.data(), pal));
+            seed("fuzz_kr3", n + ".kr3", encode_kr3(p.data(), pal));
+        }
+        seed("fuzz_bmp", n + ".bmp", encode_bmp(p.data(), 16 + 40 * kind, 8 + 20 * kind, pal));
+        indexed_picture png{24, 12, std::vector<std::uint8_t>(p.begin(), p.begin() + 24 * 12), pal};
+        seed("fuzz_png", n + ".png", encode_png(png));
+    }
+    // A BMP compressed with RLE8, and one of the old size rule (bit count 4).
+    std::vector<std::uint8_t> rle = encode_bmp(picture(2).data(), 8, 4, pal);
+    rle[30] = 1;
+    rle.resize(1078);
+    for (std::uint8_t b : {4, 1, 0, 3, 5, 6, 7, 0, 0, 0, 2, 1, 1, 8, 9, 0, 0, 0, 1}) rle.push_back(b);
+    seed("fuzz_bmp", "rle8.bmp", rle);
+    std::vector<std::uint8_t> old = encode_bmp(picture(2).data(), 12, 3, pal);
+    old[28] = 4;
+    seed("fuzz_bmp", "old-rule.bmp", old);
+    // A BIT clipboard file of 10x5 and the palette file.
+    std::vector<std::uint8_t> bit = {'B', 'M', 'P', '9', '8', 'n', 0, 0, 10, 0, 20, 0, 19, 0, 24, 0};
+    for (int i = 0; i < 50; ++i) bit.push_back(static_cast<std::uint8_t>(i));
+    bit.insert(bit.end(), pal.begin(), pal.end());
+    seed("fuzz_bit", "10x5.bit", bit);
+    seed("fuzz_palette", "pal.pal", std::vector<std::uint8_t>(pal.begin(), pal.end()));
+    return 0;
+}
