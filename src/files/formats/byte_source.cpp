@@ -59,24 +59,16 @@ byte_stream stream_from(byte_source& source, std::uint64_t offset, std::uint64_t
     return stream;
 }
 
-bool stream_byte(byte_stream& stream, std::uint8_t& byte) {
-    if (stream.position == stream.block.size()) {
-        std::size_t want = stream.next_offset >= stream.end
-                               ? 0
-                               : static_cast<std::size_t>(std::min<std::uint64_t>(stream_block, stream.end - stream.next_offset));
-        stream.block.resize(want);
-        std::size_t got = want == 0 ? 0 : source_read(*stream.source, stream.next_offset, stream.block.data(), want);
-        stream.block.resize(got);
-        stream.next_offset += got;
-        stream.position = 0;
-        if (got == 0) return false;
-    }
-    byte = stream.block[stream.position++];
-    return true;
-}
-
-std::uint64_t stream_offset(const byte_stream& stream) {
-    return stream.next_offset - (stream.block.size() - stream.position);
+bool refill_stream(byte_stream& stream) {
+    std::size_t want = stream.next_offset >= stream.end
+                           ? 0
+                           : static_cast<std::size_t>(std::min<std::uint64_t>(stream_block, stream.end - stream.next_offset));
+    stream.block.resize(want);
+    std::size_t got = want == 0 ? 0 : source_read(*stream.source, stream.next_offset, stream.block.data(), want);
+    stream.block.resize(got);
+    stream.next_offset += got;
+    stream.position = 0;
+    return got > 0;
 }
 
 format_result write_file_bytes(const char* name, std::span<const std::uint8_t> bytes) {

@@ -45,11 +45,15 @@ struct byte_stream {
 
 byte_stream stream_from(byte_source& source, std::uint64_t offset, std::uint64_t end = UINT64_MAX);
 
-// The next byte; false at the end (of the source, or the given end).
-bool stream_byte(byte_stream& stream, std::uint8_t& byte);
+// Reads the next block; false at the end (of the source, or the given end).
+bool refill_stream(byte_stream& stream);
 
-// The offset of the byte that stream_byte gives next.
-std::uint64_t stream_offset(const byte_stream& stream);
+// The next byte; false at the end.
+inline bool stream_byte(byte_stream& stream, std::uint8_t& byte) {
+    if (stream.position == stream.block.size() && !refill_stream(stream)) return false;
+    byte = stream.block[stream.position++];
+    return true;
+}
 
 // Creates name and writes bytes to it through the safe-saving file
 // services: created, cannot_create, or write_failed (the old file kept).

@@ -93,6 +93,7 @@ format_result decode_source(byte_source& source, page_handle picture, palette_ta
 
 std::vector<std::uint8_t> encode_pcx(const std::uint8_t* picture, const palette_table& palette) {
     std::vector<std::uint8_t> out(pcx_header_bytes, 0);
+    out.reserve(pcx_header_bytes + 2 * page_bytes + 1 + palette_bytes);
     out[0] = pcx_manufacturer;
     out[1] = 5;   // version
     out[2] = 1;   // run-length encoding
@@ -108,18 +109,22 @@ std::vector<std::uint8_t> encode_pcx(const std::uint8_t* picture, const palette_
     out[65] = 1;                 // planes
     put16(66, page_width);       // bytes per line
     put16(68, 1);                // palette type
+    // At most two bytes a pixel; written through a pointer, then cut to size.
+    out.resize(pcx_header_bytes + 2 * page_bytes);
+    std::uint8_t* at = out.data() + pcx_header_bytes;
     for (int y = 0; y < page_height; ++y) {
         const std::uint8_t* row = picture + y * page_width;
         int x = 0;
         while (x < page_width) {
-            std::uint8_t c = row[x];
+            const std::uint8_t c = row[x];
             int count = 1;
             while (count < 63 && x + count < page_width && row[x + count] == c) ++count;
-            if (count > 1 || c >= 0xC0) out.push_back(static_cast<std::uint8_t>(0xC0 + count));
-            out.push_back(c);
+            if (count > 1 || c >= 0xC0) *at++ = static_cast<std::uint8_t>(0xC0 + count);
+            *at++ = c;
             x += count;
         }
     }
+    out.resize(static_cast<std::size_t>(at - out.data()));
     out.push_back(palette_marker);
     for (std::uint8_t component : palette) out.push_back(static_cast<std::uint8_t>(component << 2));
     return out;

@@ -65,7 +65,7 @@ format_result decode_kr3_source(byte_source& source, page_handle picture, palett
 // False when the layout is broken (a run of 0, a run past the end, a pixel
 // covered twice, data that does not end with the runs).
 bool decode_k38_runs(const std::uint8_t* data, std::size_t n, std::uint8_t index, std::uint8_t* pixels,
-                     std::vector<bool>& covered) {
+                     std::vector<std::uint8_t>& covered) {
     if (n < 3) return false;
     std::uint32_t position = le16(data);
     std::size_t at = 2;
@@ -81,7 +81,7 @@ bool decode_k38_runs(const std::uint8_t* data, std::size_t n, std::uint8_t index
         if (inside) {
             for (std::uint32_t p = position; p < position + length; ++p) {
                 if (covered[p]) return false;
-                covered[p] = true;
+                covered[p] = 1;
                 pixels[p] = index;
             }
         }
@@ -101,7 +101,7 @@ format_result decode_k38_source(byte_source& source, page_handle picture, palett
     if (le16(header + 8) != page_width || le16(header + 10) != page_height) return format_result::not_this_format;
 
     std::vector<std::uint8_t> pixels(picture_bytes);
-    std::vector<bool> covered(picture_bytes, false);
+    std::vector<std::uint8_t> covered(picture_bytes, 0);
     std::vector<std::uint8_t> data;
     byte_stream stream = stream_from(source, k38_header_bytes);
     for (int index = 0; index < 256; ++index) {
@@ -118,7 +118,7 @@ format_result decode_k38_source(byte_source& source, page_handle picture, palett
             return format_result::not_this_format;
     }
     if (source.failed) return format_result::read_failed;
-    if (std::find(covered.begin(), covered.end(), false) != covered.end()) return format_result::not_this_format;
+    if (std::find(covered.begin(), covered.end(), 0) != covered.end()) return format_result::not_this_format;
     std::memcpy(picture, pixels.data(), picture_bytes);
     take_palette(header + 12, palette);
     return format_result::loaded;
