@@ -1,0 +1,277 @@
+// The file pickers driven by keys and the mouse: scrolling limits, the
+// first typed key, the accept rules, the remembered open pattern, the format
+// drop-down list, and names cut to the list width.
+#include <gtest/gtest.h>
+
+#include "dialog_machine.h"
+#include "dialogs/file_pickers.h"
+
+namespace {
+
+// Positions in the pickers at their start place (x1 65, y1 30).
+constexpr const char* open_ok = "mouse 120 150";
+constexpr const char* open_down_arrow = "mouse 255 136";
+constexpr const char* save_ok = "mouse 120 185";
+constexpr const char* save_format_button = "mouse 255 151";
+constexpr const char* save_format_field = "mouse 150 151";
+constexpr const char* save_drop_down_arrow = "mouse 256 187";
+
+// The centre of row i (1..13) of the list, and of row i (1..5) of the drop-down list.
+std::string list_row(int i) { return "mouse 150 " + std::to_string(63 + 6 * (i - 1)); }
+std::string drop_row(int i) { return "mouse 150 " + std::to_string(162 + 6 * (i - 1)); }
+
+// A press held over two passes (one at the start of a script, where the
+// first pass sees it), and a press seen by the buttons in exactly one pass.
+std::string click(const std::string& at) { return at + "\npress left\nwait 2\nrelease\nwait 2\n"; }
+std::string tap(const std::string& at) { return at + "\npress left\nwait 1\nrelease\nwait 2\n"; }
+
+const byte_vector down = {0, 80}, up = {0, 72};
+
+byte_vector repeat(const byte_vector& key, int times) {
+    byte_vector codes;
+    for (int i = 0; i < times; ++i) codes.insert(codes.end(), key.begin(), key.end());
+    return codes;
+}
+
+byte_vector operator+(byte_vector a, const byte_vector& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+byte_vector typed(const std::string& text) { return byte_vector(text.begin(), text.end()); }
+
+class Pickers : public DialogMachine {
+protected:
+    void numbered_files(int count) {
+        for (int i = 0; i < count; ++i) touch("n" + std::to_string(100 + i) + ".kr3");
+    }
+    // Runs the open picker on the given keys (after a script, if any).
+    bool open_with(const byte_vector& keys, short_text& path, const std::string& before = "") {
+        script(before);
+        headless_push_keys(keys);
+        return open_file_dialog("open file:", path);
+    }
+};
+
+TEST_F(Pickers, ArrowKeysStopAtTheEndsOfTheList) {
+    struct scroll_case {
+        int files;
+        byte_vector keys;
+        const char* path;
+        bool accepted;
+    };
+    const scroll_case cases[] = {
+        {5, repeat(down, 10), "n104.kr3", true},                      // Down stops at row 5
+        {5, repeat(down, 10) + repeat(up, 10), "n100.kr3", true},
+        {20, repeat(down, 12), "n112.kr3", true},                     // row 13
+        {20, repeat(down, 30), "n119.kr3", true},                     // top stops at 7
+        {20, repeat(down, 30) + repeat(up, 5), "n114.kr3", true},     // back in the rows
+        {20, repeat(down, 30) + repeat(up, 13), "n106.kr3", true},    // row 1, then top goes down
+        {20, repeat(down, 30) + repeat(up, 40), "n100.kr3", true},
+        {0, repeat(down, 1), "", false},                              // an empty list empties the name field
+    };
+    for (const auto& c : cases) {
+        clear_directory();
+        numbered_files(c.files);
+        short_text path;
+        bool accepted = open_with(c.keys + byte_vector{13} + (c.accepted ? byte_vector{} : byte_vector{27}), path);
+        EXPECT_EQ(accepted, c.accepted) << c.files << " files, " << c.keys.size() / 2 << " keys";
+        EXPECT_EQ(path, c.path) << c.files << " files, " << c.keys.size() / 2 << " keys";
+    }
+}
+
+TEST_F(Pickers, TheFirstTypedKeyReplacesTheText) {
+    touch("a.kr3");
+    touch("b.kr3");
+    struct typing_case {
+        byte_vector keys;
+        const char* path;
+    };
+    const typing_case cases[] = {
+        {typed("xy"), "xy"},
+        {byte_vector{8} + typed("x"), "*.krx"},            // Backspace counts as the first key
+        {typed("aHb"), "a.kr3b"},                          // "H" is Up: row 1, the first name
+        {repeat(down, 1) + typed("z"), "b.kr3z"},          // after a key the text is kept
+        {byte_vector{9} + typed("q"), "q"},                // Tab does nothing
+        {repeat(byte_vector{'w'}, 35), "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"},   // 31 fit
+    };
+    for (const auto& c : cases) {
+        short_text path;
+        EXPECT_FALSE(open_with(c.keys + byte_vector{27}, path));
+        EXPECT_EQ(path, c.path);
+    }
+}
+
+TEST_F(Pickers, AMouseSelectionIsNotAKey) {
+    touch("a.kr3");
+    touch("b.kr3");
+    short_text path;
+    script(click(list_row(2)) + "type x\nkey esc");
+    EXPECT_FALSE(open_file_dialog("open file:", path));
+    EXPECT_EQ(path, "x") << "the row click set the text but not the typed flag";
+}
+
+TEST_F(Pickers, OpenAcceptsExactlyOneFile) {
+    touch("a.kr3");
+    touch("b.kr3");
+    touch("pic.K38");
+    short_text path;
+    // Enter on a name that matches nothing keeps the dialog open; Enter on
+    // a pattern with two names only lists them; "pic" finds pic.K38 alone.
+    EXPECT_TRUE(open_with(typed("nothing") + byte_vector{13} + byte_vector{8, 8, 8, 8, 8, 8, 8} + typed("*") +
+                              byte_vector{13} + byte_vector{8} + typed("pic") + byte_vector{13},
+                          path));
+    EXPECT_EQ(path, "pic");
+    EXPECT_EQ(headless_keys_waiting(), 0u);
+}
+
+TEST_F(Pickers, OkListsAndAcceptsAndCancelDoesNot) {
+    touch("only.kr3");
+    short_text path;
+    script(click(open_ok));
+    EXPECT_TRUE(open_file_dialog("open file:", path)) << "the pattern lists exactly one file";
+    EXPECT_EQ(path, "*.kr3");
+
+    script(click("mouse 200 150"));
+    EXPECT_FALSE(open_file_dialog("open file:", path));
+}
+
+TEST_F(Pickers, ADirectoryPartIsRememberedForTheNextOpen) {
+    touch("pics/p1.pcx");
+    touch("pics/p2.pcx");
+    short_text path;
+    EXPECT_FALSE(open_with(typed("pics\\*.pcx") + byte_vector{13, 27}, path));
+    EXPECT_EQ(path, "pics\\*.pcx");
+    EXPECT_EQ(open_pattern, "*.pcx");
+    EXPECT_EQ(open_directory, "pics\\");
+
+    // The next open starts there; a name typed now is in that directory.
+    EXPECT_TRUE(open_with(typed("p2.pcx") + byte_vector{13}, path));
+    EXPECT_EQ(path, "pics\\p2.pcx");
+
+    // The palette and save pickers always start in the current directory.
+    EXPECT_FALSE(open_with({}, path, "key esc"));
+    script("key esc");
+    EXPECT_FALSE(palette_file_dialog("palette name:", path));
+    EXPECT_EQ(path, "*.pal");
+}
+
+TEST_F(Pickers, HoldingTheDownArrowScrollsOnePerPass) {
+    numbered_files(20);
+    short_text path;
+    // Held for many passes, the list stops at top 7; row 13 then shows the last name.
+    script(open_down_arrow + std::string("\npress left\nwait 30\nrelease\nwait 2\n") + click(list_row(13)) +
+           "key enter");
+    EXPECT_TRUE(open_file_dialog("open file:", path));
+    EXPECT_EQ(path, "n119.kr3");
+}
+
+TEST_F(Pickers, SaveStartsWithNonameAndTheFirstFormat) {
+    touch("two.K38");
+    touch("three.k38");
+    struct save_case {
+        std::string script;
+        bool accepted;
+        const char* path, *code;
+    };
+    const save_case cases[] = {
+        {"key enter", true, "noname.K38", "K38"},
+        {"type pic\nkey enter", true, "pic", "K38"},              // a new name closes at once
+        {"type two.K38\nkey enter", true, "two.K38", "K38"},      // one file: replaced
+        {"type *\nkey enter\nkey esc", false, "*", "K38"},        // two or more: only listed
+        {click(save_ok), true, "noname.K38", "K38"},
+    };
+    for (const auto& c : cases) {
+        short_text path, code;
+        script(c.script);
+        EXPECT_EQ(save_file_dialog("save as:", path, code), c.accepted) << c.script;
+        EXPECT_EQ(path, c.path) << c.script;
+        EXPECT_EQ(code, c.code) << c.script;
+    }
+}
+
+TEST_F(Pickers, DropDownRowClickAppliesTheFormatOnRelease) {
+    touch("old.pcx");
+    touch("new.PCX");
+    short_text path, code;
+    script(click(save_format_button) + click(drop_row(3)) + "key esc");
+    EXPECT_FALSE(save_file_dialog("save as:", path, code));
+    EXPECT_EQ(path, "noname.PCX");
+    EXPECT_EQ(code, "PCX");
+    EXPECT_EQ(file_names[0], "new.PCX") << "the list shows the names matching *.PCX";
+    EXPECT_EQ(file_names[1], "old.pcx");
+}
+
+TEST_F(Pickers, DropDownKeysAndArrows) {
+    struct drop_case {
+        std::string script;
+        const char* path, *code;
+    };
+    const drop_case cases[] = {
+        // Down twice in the open list, Enter applies; Enter again saves.
+        {click(save_format_field) + "key down\nkey down\nwait 3\nkey enter\nwait 3\nkey enter", "noname.PCX", "PCX"},
+        {click(save_format_field) + "type pp\nwait 3\nkey esc\nwait 3\nkey enter", "noname.PCX", "PCX"},
+        {click(save_format_field) + "type ppppph\nwait 9\nkey enter\nwait 3\nkey enter", "noname.RAW", "RAW"},
+        // The arrows change the format only; closing by a click elsewhere
+        // does not apply it.
+        {click(save_format_button) + tap(save_drop_down_arrow) + click("mouse 20 20") + "key enter",
+         "noname.K38", "KR3"},
+        {click(save_format_button) + tap(save_drop_down_arrow) + tap(save_drop_down_arrow) +
+             "key esc\nwait 3\nkey enter", "noname.PCX", "PCX"},
+    };
+    for (const auto& c : cases) {
+        short_text path, code;
+        script(c.script);
+        EXPECT_TRUE(save_file_dialog("save as:", path, code)) << c.script;
+        EXPECT_EQ(path, c.path) << c.script;
+        EXPECT_EQ(code, c.code) << c.script;
+    }
+}
+
+TEST_F(Pickers, OkIsHiddenUnderTheOpenDropDown) {
+    short_text path, code;
+    // Where "ok" lies, the open list has its last row: the press picks BIT
+    // and the dialog stays open.
+    script(click(save_format_button) + click(save_ok) + "key esc");
+    EXPECT_FALSE(save_file_dialog("save as:", path, code));
+    EXPECT_EQ(path, "noname.BIT");
+    EXPECT_EQ(code, "BIT");
+}
+
+TEST_F(Pickers, DraggedWindowKeepsWorking) {
+    touch("a.kr3");
+    touch("b.kr3");
+    short_text path;
+    // Grab the title strip at (165, 35) and move it up to row 2: the window
+    // then hangs partly off the screen, its "cancel" at (200, 118); the old
+    // place of "cancel" is below it.
+    script("mouse 165 35\npress left\nwait 2\nmouse 165 2\nwait 2\nrelease\nwait 2\n" + click("mouse 200 150") +
+           click("mouse 200 118"));
+    EXPECT_FALSE(open_file_dialog("open file:", path));
+    EXPECT_EQ(path, "*.kr3");
+}
+
+// The pixels right of the list text, over the scroll arrows, in the first row.
+byte_vector beside_the_list(const byte_vector& shot) {
+    byte_vector pixels;
+    for (int y = 58; y <= 68; ++y)
+        for (int x = 245; x <= 264; ++x) pixels.push_back(shot[x + 320 * y]);
+    return pixels;
+}
+
+TEST_F(Pickers, LongNamesAreCutToTheListWidth) {
+    byte_vector shots[2];
+    const char* names[2] = {"short.kr3", "a very long name that runs far past the list.kr3"};
+    for (int i = 0; i < 2; ++i) {
+        clear_directory();
+        touch(names[i]);
+        short_text path;
+        script("wait 3\nshot list.raw\nkey esc");
+        open_file_dialog("open file:", path);
+        shots[i] = file_bytes("list.raw");
+        ASSERT_EQ(shots[i].size(), 64768u);
+    }
+    EXPECT_EQ(beside_the_list(shots[0]), beside_the_list(shots[1]));
+}
+
+}  // namespace
