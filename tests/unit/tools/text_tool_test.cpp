@@ -49,6 +49,12 @@ TEST_F(TextTool, EnterOnlyWhileTheNextLineFits) {
     EXPECT_EQ(canvas.pixels_not(0), lines({{"A", 120}, {"BC", 126}}, 10));
 }
 
+TEST_F(TextTool, EnterRefusedWhenTheNextLineWouldEndOnTheLastRow) {
+    // 122 + 6 + 6 = 134 is not below 134.
+    write(10, 122, "type a\nkey enter\ntype b\nkey esc\n");
+    EXPECT_EQ(canvas.pixels_not(0), text_pixels("AB", 10, 122));
+}
+
 TEST_F(TextTool, EnterLimitWithThePanelHidden) {
     hide_panel();
     // From row 180: lines at 180, 186 and 192; a fourth would need 180 + 18 + 6 < 199.
