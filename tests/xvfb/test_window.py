@@ -4,8 +4,9 @@
 Starts its own X server, runs kurel in a folder holding the data file, waits
 for the welcome box and checks a screenshot of it (the light-gray body and
 the black text where they belong, scaled to the window), dismisses it and
-the notice with Enter, presses Esc, confirms with Enter, and checks the exit
-code and the start-up report.
+the notice with Enter, checks that the cursor dot lies where the pointer
+is, presses Esc, confirms with Enter, and checks the exit code and the
+start-up report.
 """
 import os
 import select
@@ -129,6 +130,22 @@ def wait_for_box(env, geometry, path, unlike=None, timeout=30):
     fail("no box appeared (last screenshot: " + path + ")")
 
 
+def check_pointer(env, window, geometry, path):
+    """In the frame loop, over the empty black canvas, the cursor is one dot
+    at the pointer: window (300, 150) is logical (100, 41.67) of the 320x240
+    picture, the driver's (200, 41), screen pixel (100, 41)."""
+    xdotool(env, "mousemove", "--window", window, "300", "150")
+    deadline = time.monotonic() + 10
+    lit = None
+    while time.monotonic() < deadline:
+        time.sleep(0.3)
+        sample = screen_sampler(screenshot(env, path), geometry)
+        lit = [(x, y) for y in range(0, 131) for x in range(320) if not is_black(sample(x, y))]
+        if lit == [(100, 41)]:
+            return
+    fail("cursor pixels over the canvas: %s (expected only (100, 41))" % lit[:10])
+
+
 def main():
     for tool in ("Xvfb", "xdotool", "import"):
         if shutil.which(tool) is None:
@@ -140,7 +157,8 @@ def main():
     try:
         shutil.copy(DATA_FILE, os.path.join(folder, "kurel380.dat"))
         env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11",
-                   SDL_RENDER_DRIVER="software", SDL_AUDIODRIVER="dummy")
+                   SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0",
+                   SDL_AUDIODRIVER="dummy")
         program = subprocess.Popen([PROGRAM], cwd=folder, env=env, stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE, text=True)
         window = xdotool(env, "search", "--sync", "--onlyvisible", "--name", "Kurel",
@@ -159,7 +177,7 @@ def main():
         scratch = os.path.join(folder, "shot.png")
         notice = wait_for_box(env, geometry, scratch, unlike=welcome)
         xdotool(env, "key", "Return")
-        time.sleep(0.5)
+        check_pointer(env, window, geometry, scratch)
         xdotool(env, "key", "Escape")
         wait_for_box(env, geometry, scratch, unlike=notice)
         xdotool(env, "key", "Return")
@@ -175,7 +193,7 @@ def main():
                 or lines[2] != "mouse    : detected." \
                 or not lines[5].startswith("memory   : 312KB allocated at 0x"):
             fail("unexpected report:\n" + out)
-        print("ok: welcome box shown, quit confirmed, exit code 0; screenshot " + shot)
+        print("ok: welcome box shown, pointer mapped, quit confirmed, exit code 0; screenshot " + shot)
         return 0
     finally:
         if program is not None and program.poll() is None:

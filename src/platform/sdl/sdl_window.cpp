@@ -28,16 +28,20 @@ SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 
 std::uint8_t display[display_bytes];
+std::uint8_t shown[display_bytes];   // display memory as last drawn into the window
 std::uint8_t dac[256][3];
 std::uint32_t dac_colours[256];   // the DAC widened to 8 bits, in the texture's format
 bool dac_colours_stale = true;
 bool display_stale = false;       // display memory or DAC changed since last shown
+bool window_stale = true;         // the window's contents need drawing afresh
 bool graphics_mode = false;
 
 std::uint64_t counter_frequency = 1;
 std::uint64_t ticks_per_frame = 1;
 std::uint64_t next_show_tick = 0;    // earliest time the next frame may be shown
 std::uint64_t last_frame_tick = 0;   // when the program last copied a frame
+std::uint64_t ticks_per_ms = 1;
+std::uint64_t last_pump_tick = 0;
 
 constexpr std::size_t key_buffer_size = 256;
 std::uint8_t key_buffer[key_buffer_size];
@@ -71,6 +75,7 @@ std::uint8_t take_key() {
 void toggle_fullscreen() {
     const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    window_stale = true;
     display_stale = true;
 }
 
@@ -90,6 +95,7 @@ void handle_event(const SDL_Event& event) {
         break;
     case SDL_WINDOWEVENT:
         // Anything that may have spoilt the window's contents redraws it.
+        window_stale = true;
         display_stale = true;
         break;
     default:
@@ -97,7 +103,13 @@ void handle_event(const SDL_Event& event) {
     }
 }
 
+// Takes the window system's events, at most once a millisecond: the program
+// reads the mouse hundreds of times a frame, and each look at the X
+// connection is a system call.
 void pump_events() {
+    const std::uint64_t now = now_tick();
+    if (now - last_pump_tick < ticks_per_ms) return;
+    last_pump_tick = now;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle_event(event);
 }
@@ -114,16 +126,20 @@ void rebuild_dac_colours() {
     dac_colours_stale = false;
 }
 
-void show_display() {
-    display_stale = false;
-    if (!graphics_mode) return;
+// Draws display memory into the window, unless the window already shows
+// exactly that: a program that copies the same frame 70 times a second
+// costs no drawing.
+void draw_window() {
+    if (!window_stale && !dac_colours_stale && std::memcmp(display, shown, sizeof display) == 0) return;
+    window_stale = false;
+    std::memcpy(shown, display, sizeof display);
     if (dac_colours_stale) rebuild_dac_colours();
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
         for (int y = 0; y < display_height; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-            const std::uint8_t* source = display + y * display_width;
+            const std::uint8_t* source = shown + y * display_width;
             for (int x = 0; x < display_width; ++x) row[x] = dac_colours[source[x]];
         }
         SDL_UnlockTexture(texture);
@@ -133,7 +149,11 @@ void show_display() {
     const SDL_Rect whole = {0, 0, logical_width, logical_height};
     SDL_RenderCopy(renderer, texture, nullptr, &whole);
     SDL_RenderPresent(renderer);
+}
 
+void show_display() {
+    display_stale = false;
+    if (graphics_mode) draw_window();
     // Keep the 70-a-second rhythm while the program keeps up with it;
     // after a pause start afresh.
     const std::uint64_t now = now_tick();
@@ -192,6 +212,7 @@ void start_window_backend() {
     SDL_StartTextInput();
     counter_frequency = SDL_GetPerformanceFrequency();
     ticks_per_frame = counter_frequency / frames_per_second;
+    ticks_per_ms = counter_frequency / 1000;
 }
 
 void stop_window_backend() {
@@ -211,6 +232,7 @@ void video_bios_set_mode(std::uint16_t mode) {
     graphics_mode = mode == 0x13;
     if (graphics_mode) {
         std::memset(display, 0, sizeof display);   // a mode set clears display memory
+        window_stale = true;
         SDL_ShowWindow(window);
         SDL_RaiseWindow(window);
         display_stale = true;
