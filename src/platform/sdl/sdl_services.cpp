@@ -103,17 +103,18 @@ void publish_program_state(const std::uint8_t* const[published_page_count], cons
 
 file_handle open_data_file(const char* name) {
     // The current directory first, as the original looked; then beside the
-    // executable and in the installed data directory, so an installed
-    // program finds its splash from any folder.
+    // executable, in the data directory of the installation it lies in
+    // (wherever that was installed), and in the configured data directory,
+    // so an installed program finds its splash from any folder.
     file_handle file = open_existing_path(name);
     if (file != no_file) return file;
     const std::string beside = executable_directory();
-    if (!beside.empty()) {
-        file = open_existing_path((beside + name).c_str());
+    std::string places[3] = {beside, beside + "../share/kurel/", KUREL_DATA_DIR "/"};
+    for (const std::string& place : places) {
+        if (place.empty() || place[0] != '/') continue;
+        file = open_existing_path((place + name).c_str());
         if (file != no_file) return file;
     }
-    file = open_existing_path(joined_path(KUREL_DATA_DIR, name).c_str());
-    if (file != no_file) return file;
     note_open_failure();
     return no_file;
 }
