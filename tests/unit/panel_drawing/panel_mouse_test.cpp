@@ -21,21 +21,22 @@ protected:
     // A right press on a tool button opens its prompt; the keys answer it, and
     // a confirmed answer's notice is shot and then dismissed.
     void prompt(int tool, const std::string& keys, bool confirmed) {
-        std::string script = at_entry(256 + tool) + "press right\nwait 1\nrelease\nshot prompt_field.raw\n" + keys;
-        if (confirmed) script += "wait 30\nshot prompt_notice.raw\nkey enter\n";
+        std::string script = at_entry(256 + tool) + "press right\nwait 1\nrelease\nshot " + own_file("field.raw") +
+                             "\n" + keys;
+        if (confirmed) script += "wait 30\nshot " + own_file("notice.raw") + "\nkey enter\n";
         click(script);
     }
     // The message box of a short text is at (60, 55)..(260, 105), its text on row 65.
     static void expect_notice(const char* text) {
         const int n = static_cast<int>(std::string(text).size());
-        EXPECT_EQ(shot_pixels("prompt_notice.raw", ui_black, 61, 60, 259, 72), text_pixels(text, 160 - 3 * n, 65))
+        EXPECT_EQ(shot_pixels(own_file("notice.raw"), ui_black, 61, 60, 259, 72), text_pixels(text, 160 - 3 * n, 65))
             << text;
-        std::remove("prompt_notice.raw");
+        std::remove(own_file("notice.raw").c_str());
     }
     // The input box's field shows the initial answer at (68, 52).
     static void expect_field(const char* text) {
-        EXPECT_EQ(shot_pixels("prompt_field.raw", ui_white, 66, 50, 254, 58), text_pixels(text, 68, 52)) << text;
-        std::remove("prompt_field.raw");
+        EXPECT_EQ(shot_pixels(own_file("field.raw"), ui_white, 66, 50, 254, 58), text_pixels(text, 68, 52)) << text;
+        std::remove(own_file("field.raw").c_str());
     }
 };
 

@@ -24,11 +24,11 @@ protected:
 
 TEST_F(Maximizer, SquareStaysInsideTheDrawingArea) {
     left_colour = 15;
-    click(at(300, 130) + "press left\nwait 2\nshot maximizer_mark.raw\nwait 1\nrelease\nwait 2\n" + press(55, 18) +
+    click(at(300, 130) + "press left\nwait 2\nshot " + own_file("mark.raw") + "\nwait 1\nrelease\nwait 2\n" + press(55, 18) +
           press(142, 105) + ok());
     // The mark: columns 289..318 (never 319), rows 105..134, XORed with colour 15 over colour 0.
-    EXPECT_EQ(shot_pixels("maximizer_mark.raw", 15, 250, 80, 319, 134), rectangle_pixels(289, 105, 318, 134));
-    std::remove("maximizer_mark.raw");
+    EXPECT_EQ(shot_pixels(own_file("mark.raw"), 15, 250, 80, 319, 134), rectangle_pixels(289, 105, 318, 134));
+    std::remove(own_file("mark.raw").c_str());
     // The first and last cells are pixels (289, 105) and (318, 134).
     EXPECT_EQ(canvas.pixels_not(0), (pixel_set{{289, 105}, {318, 134}}));
     EXPECT_EQ(canvas.at(318, 134), 15);

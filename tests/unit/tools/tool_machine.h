@@ -90,6 +90,12 @@ protected:
         for (int i = 0; i < page_bytes; ++i) page.bytes[i] = static_cast<std::uint8_t>(i % 251 + i / 320);
     }
 
+    // A file name of this test's own, for shots: tests run side by side in one directory.
+    static std::string own_file(const char* what) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return std::string(info->test_suite_name()) + "." + info->name() + "." + what;
+    }
+
     // The pixels drawn in a colour by text at (x, y).
     static pixel_set text_pixels(const short_text& text, int x, int y) {
         scratch_page page;
