@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::size_t palette_bytes = 768;
 constexpr std::uint32_t old_palette_offset = 54;
 constexpr std::uint32_t old_pixel_offset = 1078;
 
