@@ -3,24 +3,10 @@ first frames, the selected tool's sunken button, the colour marks, the status
 line following the mouse, and colour picking with each button."""
 
 import kurel_scenario as ks
+from test_tools_drawing import at, click, run, tool, tool_button
 
-READY = ks.EDIT + "wait 140\n"
 # UI colour roles in built-in palette 1.
 BLACK, WHITE, LIGHT_GRAY, DARK_GRAY, FACE = 0, 15, 7, 8, 29
-
-
-def at(x, y):
-    return "mouse %d %d\n" % (x, y)
-
-
-def click(x, y, button="left"):
-    return at(x, y) + "press %s\nwait 2\nrelease\nwait 2\n" % button
-
-
-def run(script):
-    r = ks.run(READY + script + ks.QUIT)
-    ks.expect(r.code == 0, "the run ends with a confirmed quit", r)
-    return r
 
 
 def shot(r, name):
@@ -52,7 +38,7 @@ def test_first_panel():
 
 
 def test_selected_tool_is_the_only_sunken_button():
-    r = run(click(13 + 14 * 2, 144) + at(100, 60) + "wait 3\nshot rect.raw\n" + click(209, 145) + at(100, 60) +
+    r = run(tool("rectangle") + at(100, 60) + "wait 3\nshot rect.raw\n" + click(209, 145) + at(100, 60) +
             "wait 3\nshot none.raw\n")
     ks.expect([t for t in range(1, 15) if sunken(shot(r, "rect.raw"), t)] == [3], "only the rectangle button", r)
     ks.expect([t for t in range(1, 15) if sunken(shot(r, "none.raw"), t)] == [], "tool 15 has no button", r)
@@ -60,7 +46,7 @@ def test_selected_tool_is_the_only_sunken_button():
 
 def test_hover_text_over_a_tool_button():
     # "flip horizontally": 17 characters from x 258 - 51 = 207; "F" has ink in its first column.
-    r = run(at(13 + 14 * 9, 144) + "wait 3\nshot hover.raw\n")
+    r = run(at(*tool_button("flip horizontally")) + "wait 3\nshot hover.raw\n")
     columns = white_columns(shot(r, "hover.raw"), 185, 199, 319)
     ks.expect(columns[0] == 207 and columns[-1] <= 207 + 6 * 17, "centred on the status box", r)
 
@@ -86,8 +72,8 @@ def test_hidden_panel_grid_draws_instead():
 
 
 def test_status_text_of_the_paster_follows_its_mode():
-    r = run(click(13 + 14 * 8, 144, "right") + "key backspace\ntype 2\nkey enter\nwait 5\nshot notice.raw\n"
-            "key enter\nwait 5\n" + at(13 + 14 * 8, 144) + "wait 3\nshot opaque.raw\n")
+    r = run(tool("paster", "right") + "key backspace\ntype 2\nkey enter\nwait 5\nshot notice.raw\n"
+            "key enter\nwait 5\n" + at(*tool_button("paster")) + "wait 3\nshot opaque.raw\n")
     # "set to opaque." in the notice at (60, 55): 14 characters from 160 - 42 = 118 on row 65, in black.
     notice = shot(r, "notice.raw")
     ink = [x for x in range(61, 260) if any(ks.pixel(notice, x, y) == BLACK for y in range(65, 70))]

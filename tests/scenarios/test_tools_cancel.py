@@ -4,29 +4,11 @@ every tool that has it; the same stroke without it does change the picture
 (or, for the copier, the clipboard)."""
 
 import kurel_scenario as ks
+from test_tools_drawing import READY, at, pick, tool
 
-READY = ks.EDIT + "wait 140\n"
-
-# Tool numbers and names of the tools with the cancel gesture.
-TOOLS = [(1, "free hand"), (2, "line"), (3, "rectangle"), (4, "circle"), (5, "bar"), (7, "spray"), (8, "copier"),
-         (9, "paster"), (10, "flip horizontally"), (11, "flip vertically"), (12, "colour eraser"),
-         (14, "colour inverter")]
-
-
-def at(x, y):
-    return "mouse %d %d\n" % (x, y)
-
-
-def click(x, y, button="left"):
-    return at(x, y) + "press %s\nwait 2\nrelease\nwait 2\n" % button
-
-
-def tool(n):
-    return click(13 + 14 * (n - 1), 144)
-
-
-def pick(index, button="left"):
-    return click(9 + 5 * (index % 32), 157 + 5 * (index // 32), button)
+# The tools with the cancel gesture.
+TOOLS = ["free hand", "line", "rectangle", "circle", "bar", "spray", "copier", "paster", "flip horizontally",
+         "flip vertically", "colour eraser", "colour inverter"]
 
 
 def stroke(cancelled):
@@ -37,26 +19,25 @@ def stroke(cancelled):
 
 # A picture of several colours: colour 40 over the drawing area, bars of 100
 # at x 50..120, y 20..60 and x 80..100, y 80..100, so that every stroke below
-# changes something; a
-# clipboard piece for the paster; and colours that the eraser (right 100 to
-# left 15) and the inverter (XOR 15) change.
-BASE = (tool(5) + pick(40) + at(0, 0) + "press left\nwait 2\n" + at(319, 134) + "wait 2\nrelease\nwait 2\n" +
+# changes something; a clipboard piece for the paster; and colours that the
+# eraser (right 100 to left 15) and the inverter (XOR 15) change.
+BASE = (tool("bar") + pick(40) + at(0, 0) + "press left\nwait 2\n" + at(319, 134) + "wait 2\nrelease\nwait 2\n" +
         pick(100) + at(50, 20) + "press left\nwait 2\n" + at(120, 60) + "wait 2\nrelease\nwait 2\n" +
         at(80, 80) + "press left\nwait 2\n" + at(100, 100) + "wait 2\nrelease\nwait 2\n" +
-        tool(8) + at(40, 10) + "press left\nwait 2\n" + at(70, 40) + "wait 2\nrelease\nwait 2\n" +
+        tool("copier") + at(40, 10) + "press left\nwait 2\n" + at(70, 40) + "wait 2\nrelease\nwait 2\n" +
         pick(100, "right") + pick(15))
 
 
 def test_cancel_leaves_the_canvas_byte_identical():
-    for n, name in TOOLS:
-        r = ks.run(READY + BASE + tool(n) + "dump canvas before.raw\ndump clipboard clip_before.raw\n" +
+    for name in TOOLS:
+        r = ks.run(READY + BASE + tool(name) + "dump canvas before.raw\ndump clipboard clip_before.raw\n" +
                    stroke(True) + "dump canvas after.raw\ndump clipboard clip_after.raw\n" + stroke(False) +
                    "dump canvas done.raw\ndump clipboard clip_done.raw\n" + ks.QUIT)
         ks.expect(r.code == 0, "the run ends with a confirmed quit", r)
         after = r.read("after.raw")
         ks.expect(after == r.read("before.raw"), name + ": the cancelled stroke left the canvas as it was", r)
         ks.expect(r.read("clip_after.raw") == r.read("clip_before.raw"), name + ": and the clipboard", r)
-        if n == 8:
+        if name == "copier":
             ks.expect(r.read("clip_done.raw") != r.read("clip_after.raw"), "copier: a stroke fills the clipboard", r)
             ks.expect(r.read("done.raw") == after, "copier: and never changes the picture", r)
         else:

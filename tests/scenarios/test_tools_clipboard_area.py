@@ -3,37 +3,11 @@ maximizer and the blur button, driven through kurel-headless and checked on
 dumps of the canvas and the clipboard."""
 
 import kurel_scenario as ks
-
-READY = ks.EDIT + "wait 140\n"
-BLACK = 0
-COPIER, PASTER, FLIP_H, FLIP_V, ERASER, MAXIMIZER, INVERTER, LINE, BAR = 8, 9, 10, 11, 12, 13, 14, 2, 5
-
-
-def at(x, y):
-    return "mouse %d %d\n" % (x, y)
-
-
-def click(x, y, button="left"):
-    return at(x, y) + "press %s\nwait 2\nrelease\nwait 2\n" % button
-
-
-def tool(n):
-    return click(13 + 14 * (n - 1), 144)
-
-
-def pick(index, button="left"):
-    return click(9 + 5 * (index % 32), 157 + 5 * (index // 32), button)
-
-
-def drag(points, button="left"):
-    script = at(*points[0]) + "press %s\nwait 2\n" % button
-    for p in points[1:]:
-        script += at(*p) + "wait 2\n"
-    return script + "release\nwait 2\n"
+from test_tools_drawing import BLACK, answer, at, click, drag, painted, pick, run, tool
 
 
 def bar(x1, y1, x2, y2, colour):
-    return tool(BAR) + pick(colour) + drag([(x1, y1), (x2, y2)])
+    return tool("bar") + pick(colour) + drag([(x1, y1), (x2, y2)])
 
 
 NEW_IMAGE = "key f4\nwait 3\nkey enter\nwait 3\n"
@@ -42,23 +16,13 @@ NEW_IMAGE = "key f4\nwait 3\nkey enter\nwait 3\n"
 HALVES = bar(0, 0, 159, 134, 40) + bar(160, 0, 319, 134, 100) + bar(319, 0, 319, 134, 9)
 
 
-def run(script):
-    r = ks.run(READY + script + ks.QUIT)
-    ks.expect(r.code == 0, "the run ends with a confirmed quit", r)
-    return r
-
-
 def page(r, name):
     return r.dump(name)[0]
 
 
-def painted(p, background=BLACK):
-    return {(i % 320, i // 320) for i, v in enumerate(p) if v != background}
-
-
 def test_copy_the_drawing_area_and_paste_it_back():
-    r = run(HALVES + "dump canvas original.raw\n" + tool(COPIER) + drag([(0, 0), (200, 100), (319, 190)]) +
-            "dump canvas after_copy.raw\ndump clipboard clip.raw\n" + NEW_IMAGE + tool(PASTER) +
+    r = run(HALVES + "dump canvas original.raw\n" + tool("copier") + drag([(0, 0), (200, 100), (319, 190)]) +
+            "dump canvas after_copy.raw\ndump clipboard clip.raw\n" + NEW_IMAGE + tool("paster") +
             drag([(50, 50), (0, 0)]) + "dump canvas pasted.raw\ntype c\nwait 3\nshot view.raw\npress left\nwait 2\n"
             "release\nwait 3\n")
     original = page(r, "original.raw")
@@ -75,7 +39,7 @@ def test_copy_the_drawing_area_and_paste_it_back():
 
 
 def test_copier_up_and_left_takes_one_pixel_which_is_never_pasted():
-    r = run(HALVES + tool(COPIER) + drag([(10, 10), (5, 5)]) + "dump clipboard clip.raw\n" + tool(PASTER) +
+    r = run(HALVES + tool("copier") + drag([(10, 10), (5, 5)]) + "dump clipboard clip.raw\n" + tool("paster") +
             "dump canvas before.raw\n" + drag([(100, 100), (120, 110)]) + "dump canvas after.raw\n")
     ks.expect(ks.pixel(page(r, "clip.raw"), 0, 0) == 40, "the pixel (10, 10)", r)
     ks.expect(page(r, "after.raw") == page(r, "before.raw"), "a single row is never pasted", r)
@@ -84,9 +48,9 @@ def test_copier_up_and_left_takes_one_pixel_which_is_never_pasted():
 def test_transparent_and_opaque_paste():
     # The clipboard: a 20 x 10 piece with a black hole; pasted over colour 100.
     piece = bar(0, 0, 19, 9, 40) + bar(5, 2, 8, 5, 0)
-    r = run(piece + tool(COPIER) + drag([(0, 0), (19, 9)]) + NEW_IMAGE + bar(0, 0, 319, 134, 100) + tool(PASTER) +
+    r = run(piece + tool("copier") + drag([(0, 0), (19, 9)]) + NEW_IMAGE + bar(0, 0, 319, 134, 100) + tool("paster") +
             drag([(50, 50)]) + "dump canvas transparent.raw\n" +
-            click(13 + 14 * 8, 144, "right") + "key backspace\ntype 2\nkey enter\nwait 5\nkey enter\nwait 5\n" +
+            tool("paster", "right") + "key backspace\ntype 2\nkey enter\nwait 5\nkey enter\nwait 5\n" +
             drag([(50, 80)]) + "dump canvas opaque.raw\n")
     transparent, opaque = page(r, "transparent.raw"), page(r, "opaque.raw")
     ks.expect(ks.pixel(transparent, 50, 50) == 40 and ks.pixel(transparent, 56, 53) == 100,
@@ -95,17 +59,17 @@ def test_transparent_and_opaque_paste():
 
 
 def test_paste_near_the_corner_is_moved_up_and_cut():
-    r = run(bar(0, 0, 9, 9, 40) + tool(COPIER) + drag([(0, 0), (9, 9)]) + NEW_IMAGE + tool(PASTER) +
+    r = run(bar(0, 0, 9, 9, 40) + tool("copier") + drag([(0, 0), (9, 9)]) + NEW_IMAGE + tool("paster") +
             drag([(200, 100), (315, 130)]) + "dump canvas corner.raw\n")
     ks.expect(painted(page(r, "corner.raw")) == {(x, y) for x in range(315, 319) for y in range(125, 135)},
               "columns 315..318, rows 125..134", r)
 
 
 def test_flips_and_inverter():
-    three = tool(LINE) + pick(1) + click(10, 10) + pick(2) + click(11, 10) + pick(3) + click(12, 10)
-    r = run(three + tool(FLIP_H) + drag([(10, 10), (12, 10)]) + "dump canvas h.raw\n" + tool(FLIP_V) +
-            drag([(10, 10), (12, 10)]) + "dump canvas v.raw\n" + tool(FLIP_V) + drag([(10, 10), (12, 12)]) +
-            "dump canvas v3.raw\n" + pick(15) + tool(INVERTER) + drag([(12, 12)]) + "dump canvas inverted.raw\n")
+    three = tool("line") + pick(1) + click(10, 10) + pick(2) + click(11, 10) + pick(3) + click(12, 10)
+    r = run(three + tool("flip horizontally") + drag([(10, 10), (12, 10)]) + "dump canvas h.raw\n" + tool("flip vertically") +
+            drag([(10, 10), (12, 10)]) + "dump canvas v.raw\n" + tool("flip vertically") + drag([(10, 10), (12, 12)]) +
+            "dump canvas v3.raw\n" + pick(15) + tool("colour inverter") + drag([(12, 12)]) + "dump canvas inverted.raw\n")
     h = page(r, "h.raw")
     ks.expect([ks.pixel(h, x, 10) for x in (10, 11, 12)] == [3, 2, 1], "A, B, C becomes C, B, A", r)
     ks.expect(page(r, "v.raw") == h, "flipping one row vertically changes nothing", r)
@@ -116,14 +80,14 @@ def test_flips_and_inverter():
 
 
 def test_inverter_colour_3_with_15_gives_12():
-    r = run(bar(40, 40, 60, 60, 3) + pick(15) + tool(INVERTER) + drag([(45, 45), (50, 50)]) + "dump canvas i.raw\n")
+    r = run(bar(40, 40, 60, 60, 3) + pick(15) + tool("colour inverter") + drag([(45, 45), (50, 50)]) + "dump canvas i.raw\n")
     i = page(r, "i.raw")
     ks.expect(ks.pixel(i, 45, 45) == 12 and ks.pixel(i, 50, 50) == 12 and ks.pixel(i, 51, 50) == 3, "45..50 only", r)
 
 
 def test_eraser_square_above_the_panel():
     # Size 10 at (100, 133): the square is pushed up to rows 124..134.
-    r = run(bar(0, 0, 319, 134, 40) + pick(40, "right") + pick(15) + tool(ERASER) + drag([(50, 50), (100, 133)]) +
+    r = run(bar(0, 0, 319, 134, 40) + pick(40, "right") + pick(15) + tool("colour eraser") + drag([(50, 50), (100, 133)]) +
             "dump canvas e.raw\n")
     e = page(r, "e.raw")
     ks.expect({p for p in painted(e) if ks.pixel(e, *p) == 15} == {(x, y) for x in range(95, 106) for y in range(124, 135)},
@@ -131,8 +95,8 @@ def test_eraser_square_above_the_panel():
 
 
 def test_eraser_larger_than_the_drawing_area():
-    r = run(bar(0, 0, 319, 134, 40) + pick(40, "right") + pick(15) + click(13 + 14 * 11, 144, "right") +
-            "key backspace\nkey backspace\ntype 255\nkey enter\nwait 5\nkey enter\nwait 5\n" + tool(ERASER) +
+    r = run(bar(0, 0, 319, 134, 40) + pick(40, "right") + pick(15) + tool("colour eraser", "right") +
+            answer("type 255\n") + tool("colour eraser") +
             drag([(300, 100)]) + "dump canvas e.raw\n")
     e = page(r, "e.raw")
     ks.expect({p for p in painted(e) if ks.pixel(e, *p) == 15} == {(x, y) for x in range(64, 320) for y in range(135)},
@@ -143,7 +107,7 @@ def test_eraser_larger_than_the_drawing_area():
 def maximizer_edit(button):
     # Opened at (0, 0); the box at (50, 10): its first cell at (55, 18), "ok" at (70, 115), "cancel" at (120, 115).
     end = (70, 115) if button == "ok" else (120, 115)
-    return tool(MAXIMIZER) + click(0, 0) + click(55, 18) + click(*end)
+    return tool("maximizer") + click(0, 0) + click(55, 18) + click(*end)
 
 
 def test_maximizer_ok_keeps_and_cancel_drops_the_edit():
@@ -156,7 +120,7 @@ def test_maximizer_ok_keeps_and_cancel_drops_the_edit():
 
 
 def test_maximizer_marks_and_shows_the_square():
-    r = run(pick(15) + tool(MAXIMIZER) + at(300, 130) + "press left\nwait 2\nshot mark.raw\nrelease\nwait 3\n"
+    r = run(pick(15) + tool("maximizer") + at(300, 130) + "press left\nwait 2\nshot mark.raw\nrelease\nwait 3\n"
             "shot box.raw\n" + click(120, 115))
     mark = r.raw_shot("mark.raw")[0]
     marked = {(x, y) for x in range(250, 320) for y in range(80, 135) if ks.pixel(mark, x, y) == 15}
@@ -167,7 +131,7 @@ def test_maximizer_marks_and_shows_the_square():
 
 
 def test_blur_of_a_single_pixel():
-    r = run(tool(LINE) + pick(100) + click(10, 10) + at(300, 173) + "press left\nwait 1\nrelease\nwait 2\n"
+    r = run(tool("line") + pick(100) + click(10, 10) + at(300, 173) + "press left\nwait 1\nrelease\nwait 2\n"
             "dump canvas blurred.raw\n")
     blurred = page(r, "blurred.raw")
     expected = {(10, 9): 25, (11, 9): 6, (12, 9): 1, (9, 10): 25, (10, 10): 12, (11, 10): 4, (12, 10): 1,

@@ -1,13 +1,18 @@
 """Strokes of the shape tools, the text tool and the spray, driven through
 kurel-headless with the mouse and keys and checked on canvas dumps: where a
-shape ends, what is clipped, anti-aliasing, and the colours of the buttons."""
+shape ends, what is clipped, anti-aliasing, and the colours of the buttons.
+
+The script helpers here (at, click, tool, pick, drag, run, painted) are
+shared by the other tool and panel scenarios, which import them."""
 
 import kurel_scenario as ks
 
 READY = ks.EDIT + "wait 140\n"
 WHITE, BLACK = 15, 0
 
-TOOLS = {"free hand": 1, "line": 2, "rectangle": 3, "circle": 4, "bar": 5, "text": 6, "spray": 7}
+TOOLS = {"free hand": 1, "line": 2, "rectangle": 3, "circle": 4, "bar": 5, "text": 6, "spray": 7, "copier": 8,
+         "paster": 9, "flip horizontally": 10, "flip vertically": 11, "colour eraser": 12, "maximizer": 13,
+         "colour inverter": 14}
 
 
 def at(x, y):
@@ -18,9 +23,14 @@ def click(x, y, button="left"):
     return at(x, y) + "press %s\nwait 2\nrelease\nwait 2\n" % button
 
 
-def tool(name):
-    # Tool n's button is map entry 256 + n: x 7 + 14(n - 1) .. + 12, y 139..150.
-    return click(13 + 14 * (TOOLS[name] - 1), 144)
+def tool_button(name):
+    """The centre of a tool's button: tool n is map entry 256 + n, x 7 + 14(n - 1) .. + 12, y 139..150."""
+    return 13 + 14 * (TOOLS[name] - 1), 144
+
+
+def tool(name, button="left"):
+    """A click on a tool's button: the left button selects it, the right one opens its prompt."""
+    return click(*tool_button(name), button=button)
 
 
 def colour_cell(index):
@@ -48,6 +58,11 @@ def run(script):
 
 def painted(page, background=BLACK):
     return {(i % 320, i // 320) for i, v in enumerate(page) if v != background}
+
+
+def answer(keys):
+    """Keys for a prompt that starts with a two-digit answer, then Enter on its notice."""
+    return "key backspace\nkey backspace\n" + keys + "key enter\nwait 5\nkey enter\nwait 5\n"
 
 
 def canvas(r, name):
@@ -183,8 +198,7 @@ def test_spray_stays_near_the_mouse_and_above_the_panel():
 
 def test_spray_size_prompt():
     # A right press on the spray button asks "new size:"; 1 sprays only the pixel under the mouse.
-    r = run(click(13 + 14 * 6, 144, "right") + "key backspace\nkey backspace\ntype 1\nkey enter\nwait 5\n"
-            "key enter\nwait 5\n" + tool("spray") + at(60, 60) + "press left\nwait 50\nrelease\nwait 2\n"
+    r = run(tool("spray", "right") + answer("type 1\n") + tool("spray") + at(60, 60) + "press left\nwait 50\nrelease\nwait 2\n"
             "dump canvas one.raw\n")
     ks.expect(painted(canvas(r, "one.raw")) == {(60, 60)}, "size 1", r)
 
