@@ -78,7 +78,7 @@ protected:
         headless_run_due_commands();
     }
 
-    // One main-loop step 2 with the script's input: any stroke or prompt it
+    // The mouse handling of one main-loop frame, with the script's input: any stroke or prompt it
     // starts runs to its end.
     void click(const std::string& text) {
         load(text);
