@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """The window program for real: kurel under Xvfb, driven by xdotool.
 
-Starts its own X server, runs kurel in a folder holding the data file, waits
-for the welcome box and checks a screenshot of it (the light-gray body and
-the black text where they belong, scaled to the window), dismisses it and
+Starts its own X server (with a small window manager when one is
+installed), runs kurel in a folder holding the data file, waits for the
+welcome box and checks a screenshot of it (the light-gray body and the black
+text where they belong, scaled to the window), toggles fullscreen with
+Alt+Enter and back (the box must stay: the key is not the program's),
+dismisses the box and
 the notice with Enter, checks that the cursor dot lies where the pointer
 is, presses Esc, confirms with Enter, and checks the exit code and the
 start-up report.
@@ -25,6 +28,7 @@ OUTPUT_DIR = os.environ.get("KUREL_XVFB_OUTPUT", tempfile.gettempdir())
 
 # Every box of the start (welcome, notice, question) is 200x50 at (60, 55),
 # its text on row 65, its buttons on rows 88..98 (screen pixels).
+SCREEN = (1280, 1024)
 BOX = (60, 55, 260, 105)
 TEXT_ROWS = range(65, 70)
 # Parts of the body that nothing is drawn on: above the text, and beside the
@@ -42,7 +46,7 @@ def start_xvfb():
     """An X server on a free display; returns it and the display name."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
@@ -70,11 +74,18 @@ def xdotool(env, *args, timeout=20):
 
 
 def window_geometry(env, window):
+    """Where the window's inside lies on the screen, and its size. (xwininfo,
+    since xdotool misplaces windows that a window manager has framed.)"""
+    result = subprocess.run(["xwininfo", "-id", window], env=env, capture_output=True, text=True,
+                            timeout=20)
+    if result.returncode != 0:
+        fail("xwininfo: " + result.stderr.strip())
     values = {}
-    for line in xdotool(env, "getwindowgeometry", "--shell", window).splitlines():
-        key, _, value = line.partition("=")
-        values[key] = int(value) if value.lstrip("-").isdigit() else value
-    return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+    for line in result.stdout.splitlines():
+        key, _, value = line.strip().partition(":")
+        values[key] = value.strip()
+    return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                          "Width", "Height"))
 
 
 def screenshot(env, path):
@@ -119,18 +130,25 @@ def box_text(sample):
     return text if len(text) >= 40 else None
 
 
-def wait_for_box(env, geometry, path, unlike=None, timeout=30):
+def window_sampler(env, window, path):
+    """A screenshot, sampled where the window lies now (a window manager may
+    move it at any time)."""
+    geometry = window_geometry(env, window)
+    return screen_sampler(screenshot(env, path), geometry)
+
+
+def wait_for_box(env, window, path, unlike=None, timeout=30):
     """Waits until a box shows whose text differs from unlike; returns its text."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        text = box_text(screen_sampler(screenshot(env, path), geometry))
+        text = box_text(window_sampler(env, window, path))
         if text is not None and text != unlike:
             return text
         time.sleep(0.2)
     fail("no box appeared (last screenshot: " + path + ")")
 
 
-def check_pointer(env, window, geometry, path):
+def check_pointer(env, window, path):
     """In the frame loop, over the empty black canvas, the cursor is one dot
     at the pointer: window (300, 150) is logical (100, 41.67) of the 320x240
     picture, the driver's (200, 41), screen pixel (100, 41)."""
@@ -139,47 +157,85 @@ def check_pointer(env, window, geometry, path):
     lit = None
     while time.monotonic() < deadline:
         time.sleep(0.3)
-        sample = screen_sampler(screenshot(env, path), geometry)
+        sample = window_sampler(env, window, path)
         lit = [(x, y) for y in range(0, 131) for x in range(320) if not is_black(sample(x, y))]
         if lit == [(100, 41)]:
             return
     fail("cursor pixels over the canvas: %s (expected only (100, 41))" % lit[:10])
 
 
+def start_window_manager(env, folder):
+    """A small window manager, so that fullscreen works as on a desktop;
+    None when none is installed."""
+    if shutil.which("openbox") is None:
+        return None
+    manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(env, HOME=folder),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1)
+    return manager
+
+
+def check_fullscreen_toggle(env, window, welcome, path):
+    """Alt+Enter fills the screen (letterboxed: it is 5:4) and, pressed again, gives the
+    window back; the key never reaches the program, whose welcome box (which
+    Enter would close) stays."""
+    for size in (SCREEN, (960, 720)):
+        xdotool(env, "key", "alt+Return")
+        deadline = time.monotonic() + 10
+        geometry = window_geometry(env, window)
+        while geometry[2:] != size:
+            if time.monotonic() > deadline:
+                fail("Alt+Enter gave a %dx%d window, not %dx%d" % (geometry[2:] + size))
+            time.sleep(0.1)
+            geometry = window_geometry(env, window)
+        time.sleep(1)   # long enough for a fade and the next box, had Enter got through
+        if wait_for_box(env, window, path) != welcome:
+            fail("the welcome box closed on Alt+Enter (screenshot: " + path + ")")
+
+
 def main():
-    for tool in ("Xvfb", "xdotool", "import"):
+    for tool in ("Xvfb", "xdotool", "xwininfo", "import"):
         if shutil.which(tool) is None:
             print("SKIP: " + tool + " is not installed")
             return SKIP
     server, display = start_xvfb()
     folder = tempfile.mkdtemp(prefix="kurel-xvfb-")
     program = None
+    manager = None
     try:
         shutil.copy(DATA_FILE, os.path.join(folder, "kurel380.dat"))
         env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11",
                    SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0",
                    SDL_AUDIODRIVER="dummy")
+        manager = start_window_manager(env, folder)
         program = subprocess.Popen([PROGRAM], cwd=folder, env=env, stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE, text=True)
         window = xdotool(env, "search", "--sync", "--onlyvisible", "--name", "Kurel",
                          timeout=30).split()[0]
         xdotool(env, "windowfocus", "--sync", window)
+        # The pointer in the screen's corner: over the top rows of the
+        # picture, where the welcome box draws no cursor, in any window size.
+        xdotool(env, "mousemove", "0", "0")
         geometry = window_geometry(env, window)
         if geometry[2:] != (960, 720):
             fail("window is %dx%d, not 960x720" % geometry[2:])
 
         shot = os.path.join(OUTPUT_DIR, "kurel_welcome.png")
-        welcome = wait_for_box(env, geometry, shot)
+        welcome = wait_for_box(env, window, shot)
         # The text starts at x 160 - 3 * 22 = 94: nothing black left of it.
         if min(x for x, _ in welcome) != 94:
             fail("welcome text starts at x %d" % min(x for x, _ in welcome))
+        scratch = os.path.join(OUTPUT_DIR, "kurel_last.png")
+        if manager is not None:
+            check_fullscreen_toggle(env, window, welcome, scratch)
+        else:
+            print("note: no window manager installed, Alt+Enter not checked")
         xdotool(env, "key", "Return")
-        scratch = os.path.join(folder, "shot.png")
-        notice = wait_for_box(env, geometry, scratch, unlike=welcome)
+        notice = wait_for_box(env, window, scratch, unlike=welcome)
         xdotool(env, "key", "Return")
-        check_pointer(env, window, geometry, scratch)
+        check_pointer(env, window, scratch)
         xdotool(env, "key", "Escape")
-        wait_for_box(env, geometry, scratch, unlike=notice)
+        wait_for_box(env, window, scratch, unlike=notice)
         xdotool(env, "key", "Return")
 
         try:
@@ -193,12 +249,15 @@ def main():
                 or lines[2] != "mouse    : detected." \
                 or not lines[5].startswith("memory   : 312KB allocated at 0x"):
             fail("unexpected report:\n" + out)
-        print("ok: welcome box shown, pointer mapped, quit confirmed, exit code 0; screenshot " + shot)
+        print("ok: welcome box shown, fullscreen toggled, pointer mapped, quit confirmed, exit code 0; screenshot " + shot)
         return 0
     finally:
         if program is not None and program.poll() is None:
             program.kill()
             program.wait()
+        if manager is not None:
+            manager.terminate()
+            manager.wait()
         server.terminate()
         server.wait()
         shutil.rmtree(folder, ignore_errors=True)
