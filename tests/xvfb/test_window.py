@@ -6,10 +6,10 @@ installed), runs kurel in a folder holding the data file, waits for the
 welcome box and checks a screenshot of it (the light-gray body and the black
 text where they belong, scaled to the window), toggles fullscreen with
 Alt+Enter and back (the box must stay: the key is not the program's),
-dismisses the box and
-the notice with Enter, checks that the cursor dot lies where the pointer
-is, presses Esc, confirms with Enter, and checks the exit code and the
-start-up report.
+dismisses the box and the notice with Enter, checks that the cursor dot lies
+where the pointer is, closes the window (the program asks; Esc cancels),
+presses Esc, confirms with Enter, and checks the exit code and the start-up
+report.
 """
 import os
 import select
@@ -148,6 +148,25 @@ def wait_for_box(env, window, path, unlike=None, timeout=30):
     fail("no box appeared (last screenshot: " + path + ")")
 
 
+def wait_for_no_box(env, window, path, timeout=30):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if box_text(window_sampler(env, window, path)) is None:
+            return
+        time.sleep(0.2)
+    fail("the box did not close (last screenshot: " + path + ")")
+
+
+def check_close_asks(env, window, notice, path):
+    """Closing the window through the window manager (Alt+F4) is Esc to the
+    program: it asks whether to quit; Esc there cancels and it goes on."""
+    xdotool(env, "key", "alt+F4")
+    question = wait_for_box(env, window, path, unlike=notice)
+    xdotool(env, "key", "Escape")
+    wait_for_no_box(env, window, path)
+    return question
+
+
 def check_pointer(env, window, path):
     """In the frame loop, over the empty black canvas, the cursor is one dot
     at the pointer: window (300, 150) is logical (100, 41.67) of the 320x240
@@ -229,13 +248,18 @@ def main():
         if manager is not None:
             check_fullscreen_toggle(env, window, welcome, scratch)
         else:
-            print("note: no window manager installed, Alt+Enter not checked")
+            print("note: no window manager installed, Alt+Enter and closing not checked")
         xdotool(env, "key", "Return")
         notice = wait_for_box(env, window, scratch, unlike=welcome)
         xdotool(env, "key", "Return")
         check_pointer(env, window, scratch)
+        question = None
+        if manager is not None:
+            question = check_close_asks(env, window, notice, scratch)
         xdotool(env, "key", "Escape")
-        wait_for_box(env, window, scratch, unlike=notice)
+        asked = wait_for_box(env, window, scratch, unlike=notice)
+        if question is not None and asked != question:
+            fail("Esc and closing the window asked different questions")
         xdotool(env, "key", "Return")
 
         try:
@@ -249,7 +273,7 @@ def main():
                 or lines[2] != "mouse    : detected." \
                 or not lines[5].startswith("memory   : 312KB allocated at 0x"):
             fail("unexpected report:\n" + out)
-        print("ok: welcome box shown, fullscreen toggled, pointer mapped, quit confirmed, exit code 0; screenshot " + shot)
+        print("ok: welcome box shown, fullscreen toggled, pointer mapped, close asked, quit confirmed, exit code 0; screenshot " + shot)
         return 0
     finally:
         if program is not None and program.poll() is None:
