@@ -18,6 +18,11 @@
     fs.pointer_at(x, y) -> "mouse X Y\\n"; fs.click(x, y) -> a press held
     over two frames and released.
 
+    fs.READY: start-up done, the frame loop running. fs.DRAW: two strokes
+    of colour 15. fs.notice(shot, answer="enter"): lets a notice or question
+    come up, shoots it with the pointer at fs.REST (outside every box) and
+    answers it.
+
 Positions of the pickers at their start place (x1 65, y1 30): SAVE_OK,
 SAVE_FORMAT_BUTTON, SAVE_FORMAT_FIELD, drop_row(i) (1..5: K38, KR3, PCX, RAW,
 BIT), list_row(i) (1..13).
@@ -33,6 +38,21 @@ import kurel_scenario as ks  # noqa: E402
 
 RENDER = os.path.join(os.environ.get("KUREL_BUILD_DIR", os.path.join(ks._SOURCE_DIR, "build")), "tests",
                       "kurel-render-box")
+
+READY = ks.EDIT + "wait 140\n"
+REST = (20, 120)
+
+DRAW = """
+mouse 40 40
+press left
+wait 2
+mouse 120 90
+wait 2
+mouse 200 30
+wait 2
+release
+wait 3
+"""
 
 SAVE_OK = (120, 185)
 SAVE_FORMAT_BUTTON = (255, 151)
@@ -54,6 +74,10 @@ def pointer_at(x, y):
 
 def click(x, y, frames=2):
     return pointer_at(x, y) + "press left\nwait %d\nrelease\nwait 2\n" % frames
+
+
+def notice(shot, answer="enter"):
+    return pointer_at(*REST) + "wait 25\nshot %s\nkey %s\nwait 4\n" % (shot, answer)
 
 
 def shows_box(result, shot_name, text, pointer, kind="message"):

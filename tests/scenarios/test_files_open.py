@@ -10,19 +10,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
 import file_scenarios as fs  # noqa: E402
 import kurel_scenario as ks  # noqa: E402
 
-READY = ks.EDIT + "wait 140\n"
-REST = (20, 120)
-
-DRAW = """
-mouse 40 40
-press left
-wait 2
-mouse 120 90
-wait 2
-release
-wait 3
-"""
-
 
 def picture(seed):
     return bytes((x * 3 + y * seed + (x ^ y)) % 256 for y in range(200) for x in range(320))
@@ -48,8 +35,7 @@ def bmp_file(pixels, width, height, pal, bits=8):
 
 def opening(name, shot):
     """F3, the name, Enter; the notice shot with the pointer at rest and answered."""
-    return ("key f3\nwait 3\ntype %s\nkey enter\n" % name + fs.pointer_at(*REST) +
-            "wait 25\nshot %s\nkey enter\nwait 4\n" % shot)
+    return "key f3\nwait 3\ntype %s\nkey enter\n" % name + fs.notice(shot)
 
 
 def dumps(tag):
@@ -59,12 +45,12 @@ def dumps(tag):
 def test_clipboard_pictures_and_8_bit_bmps():
     source, pal_bit, pal_bmp = picture(5), palette(3), palette(17)
     files = {"good.bit": bit_file(source, 10, 20, 39, 39, pal_bit), "good.bmp": bmp_file(source, 100, 50, pal_bmp)}
-    r = ks.run(READY + DRAW + dumps("before") + opening("good.bit", "bit.raw") + dumps("bit") +
+    r = ks.run(fs.READY + fs.DRAW + dumps("before") + opening("good.bit", "bit.raw") + dumps("bit") +
                opening("good.bmp", "bmp.raw") + dumps("bmp") + ks.QUIT, files=files)
     ks.expect(r.code == 0, "quits normally", r)
     canvas, _ = r.dump("canvas_before.raw")
 
-    fs.expect_box(r, "bit.raw", "bitmap [good.bit] loaded into clipboard", REST)
+    fs.expect_box(r, "bit.raw", "bitmap [good.bit] loaded into clipboard", fs.REST)
     clip, clip_palette = r.dump("clip_bit.raw")
     expected = bytearray(64000)
     for y in range(20):
@@ -73,7 +59,7 @@ def test_clipboard_pictures_and_8_bit_bmps():
     ks.expect(clip_palette == pal_bit, "the file's palette is in force", r)
     ks.expect(r.dump("canvas_bit.raw")[0] == canvas, "the picture stays", r)
 
-    fs.expect_box(r, "bmp.raw", "bmp file [good.bmp] loaded", REST)
+    fs.expect_box(r, "bmp.raw", "bmp file [good.bmp] loaded", fs.REST)
     loaded, loaded_palette = r.dump("canvas_bmp.raw")
     expected = bytearray(64000)
     for y in range(50):
@@ -101,7 +87,7 @@ def test_damaged_files_change_nothing():
         ("zero.bmp", bytes(bmp_zero), "file [zero.bmp] is invalid bmp"),
         ("cut.bmp", bmp_file(other, 320, 200, pal)[:20000], "error reading [cut.bmp]"),
     ]
-    script = READY + "key f3\nwait 3\ntype start.bit\nkey enter\nwait 25\nkey enter\nwait 4\n" + DRAW + dumps("before")
+    script = fs.READY + "key f3\nwait 3\ntype start.bit\nkey enter\nwait 25\nkey enter\nwait 4\n" + fs.DRAW + dumps("before")
     for name, _, _ in damaged:
         script += opening(name, "notice_" + name + ".raw") + dumps(name)
     # "miss" lists miss.txt alone and is opened as miss.K38, which is not there.
@@ -116,7 +102,7 @@ def test_damaged_files_change_nothing():
     clip, _ = r.dump("clip_before.raw")
     ks.expect(pal_before == palette(40) and clip[:60] == picture(2)[:60], "a picture, a clipboard, a palette", r)
     for name, _, message in damaged + [("miss", None, "error opening [miss.K38]")]:
-        fs.expect_box(r, "notice_" + name + ".raw", message, REST)
+        fs.expect_box(r, "notice_" + name + ".raw", message, fs.REST)
         after, pal_after = r.dump("canvas_%s.raw" % name)
         ks.expect(after == canvas, name + ": the picture is unchanged", r)
         ks.expect(pal_after == pal_before, name + ": the palette is unchanged", r)
@@ -130,22 +116,21 @@ def test_questions_of_pcx_and_bmp_files():
     files["deep.bmp"] = files["deep.bmp"][:28] + b"\x18" + files["deep.bmp"][29:]   # 24 bits a pixel
 
     def question(name, shot, answer):
-        return ("key f3\nwait 3\ntype %s\nkey enter\n" % name + fs.pointer_at(*REST) +
-                "wait 25\nshot %s\nkey %s\nwait 4\n" % (shot, answer))
+        return "key f3\nwait 3\ntype %s\nkey enter\n" % name + fs.notice(shot, answer)
 
-    r = ks.run(READY + DRAW + dumps("before") +
+    r = ks.run(fs.READY + fs.DRAW + dumps("before") +
                question("cut.pcx", "pcx_cancel.raw", "esc") + "wait 25\nshot after_cancel.raw\n" + dumps("cancel") +
-               question("cut.pcx", "pcx_confirm.raw", "enter") + "wait 20\nshot pcx_error.raw\nkey enter\nwait 4\n" +
+               question("cut.pcx", "pcx_confirm.raw", "enter") + fs.notice("pcx_error.raw") +
                dumps("confirm") +
                question("deep.bmp", "bmp_cancel.raw", "esc") + dumps("bmp") + ks.QUIT, files=files)
     ks.expect(r.code == 0, "quits normally", r)
     canvas, pal_before = r.dump("canvas_before.raw")
-    fs.expect_box(r, "pcx_cancel.raw", "not an 8-bit image [cut.pcx]", REST, kind="question")
-    fs.expect_box(r, "pcx_confirm.raw", "not an 8-bit image [cut.pcx]", REST, kind="question")
-    fs.expect_box(r, "pcx_error.raw", "error reading [cut.pcx]", REST)
-    fs.expect_box(r, "bmp_cancel.raw", "not an 8-bit bmp [deep.bmp]", REST, kind="question")
+    fs.expect_box(r, "pcx_cancel.raw", "not an 8-bit image [cut.pcx]", fs.REST, kind="question")
+    fs.expect_box(r, "pcx_confirm.raw", "not an 8-bit image [cut.pcx]", fs.REST, kind="question")
+    fs.expect_box(r, "pcx_error.raw", "error reading [cut.pcx]", fs.REST)
+    fs.expect_box(r, "bmp_cancel.raw", "not an 8-bit bmp [deep.bmp]", fs.REST, kind="question")
     # No notice follows a cancelled question: the frame loop runs again.
-    ks.expect(not fs.shows_box(r, "after_cancel.raw", "not an 8-bit image [cut.pcx]", REST, kind="question"),
+    ks.expect(not fs.shows_box(r, "after_cancel.raw", "not an 8-bit image [cut.pcx]", fs.REST, kind="question"),
               "the question is gone after Esc", r)
     for tag in ("cancel", "confirm", "bmp"):
         after, pal_after = r.dump("canvas_%s.raw" % tag)
@@ -153,10 +138,9 @@ def test_questions_of_pcx_and_bmp_files():
 
 
 def test_open_button_and_cancel():
-    r = ks.run(READY + fs.click(184, 187) + "wait 3\nkey esc\n" + fs.pointer_at(*REST) +
-               "wait 25\nshot cancelled.raw\nkey enter\nwait 4\n" + ks.QUIT)
+    r = ks.run(fs.READY + fs.click(184, 187) + "wait 3\nkey esc\n" + fs.notice("cancelled.raw") + ks.QUIT)
     ks.expect(r.code == 0, "quits normally", r)
-    fs.expect_box(r, "cancelled.raw", "open cancelled.", REST)
+    fs.expect_box(r, "cancelled.raw", "open cancelled.", fs.REST)
 
 
 if __name__ == "__main__":
