@@ -134,28 +134,20 @@ void driver_position(float logical_x, float logical_y, std::int16_t& x, std::int
 
 namespace {
 
-// Index into button_held_until (and driver bit 1 << index) of an SDL button.
-int driver_button_index(std::uint8_t sdl_button) {
-    switch (sdl_button) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
-    }
-}
+// The SDL buttons in the driver's bit order: bit 0 left, 1 right, 2 middle.
+constexpr std::uint8_t driver_button_order[3] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
 
 }  // namespace
 
 void note_button_press(std::uint8_t sdl_button, std::uint64_t now_ms) {
-    const int index = driver_button_index(sdl_button);
-    if (index >= 0) button_held_until[index] = now_ms + min_press_ms;
+    for (int i = 0; i < 3; ++i)
+        if (driver_button_order[i] == sdl_button) button_held_until[i] = now_ms + min_press_ms;
 }
 
 std::int16_t driver_buttons(std::uint32_t sdl_state, std::uint64_t now_ms) {
-    constexpr std::uint8_t buttons[3] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
     std::int16_t mask = 0;
     for (int i = 0; i < 3; ++i) {
-        if ((sdl_state & SDL_BUTTON(buttons[i])) || now_ms < button_held_until[i])
+        if ((sdl_state & SDL_BUTTON(driver_button_order[i])) || now_ms < button_held_until[i])
             mask = static_cast<std::int16_t>(mask | (1 << i));
     }
     return mask;
