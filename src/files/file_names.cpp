@@ -6,4 +6,9 @@ short_text with_default_extension(const short_text& name, const char* extension)
     return name + extension;
 }
 
-bool creatable_name(const short_text& name) { return name.view().find_first_of("*?") == std::string_view::npos; }
+bool creatable_name(const short_text& name) {
+    std::string_view path = name.view();
+    std::size_t cut = path.find_last_of(":\\/");
+    std::string_view last = cut == std::string_view::npos ? path : path.substr(cut + 1);
+    return !last.empty() && last[0] != '.' && last.find_first_of("*?") == std::string_view::npos;
+}

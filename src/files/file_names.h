@@ -7,6 +7,8 @@
 // all, a "." in a directory part included; cut to 255 characters.
 short_text with_default_extension(const short_text& name, const char* extension);
 
-// False for a name with a wild card: such a name cannot be created, as on
-// the system the program came from, instead of making a file called "*.K38".
+// False when the last part of name (after its last ":", "\" or "/") holds a
+// wild card, is empty or begins with ".": such names cannot be created, as on
+// the system the program came from, instead of making a file called "*.K38"
+// or a hidden ".K38" that no file list shows.
 bool creatable_name(const short_text& name);

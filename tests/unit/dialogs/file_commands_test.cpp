@@ -157,6 +157,7 @@ TEST_F(Commands, SaveNamesAndRefusals) {
     touch("ro.K38", {1, 2, 3});
     chmod("ro.K38", 0444);
     touch("keep.BIT", {4, 5, 6});
+    std::filesystem::create_directory("sub");
     struct refusal_case {
         std::string script;
         const char* notice;
@@ -168,6 +169,8 @@ TEST_F(Commands, SaveNamesAndRefusals) {
         {"type ro.K38\nkey enter", "error creating [ro.K38]", nullptr},
         {"type *.zz\nkey enter", "error creating [*.zz]", nullptr},     // no file called "*.zz"
         {"type nodir/x.K38\nkey enter", "error creating [nodir/x.K38]", nullptr},
+        {"type sub/\nkey enter", "error creating [sub/.K38]", nullptr},   // no hidden file
+        {"type sub\\.x\nkey enter", "error creating [sub\\.x]", nullptr},
         // BIT: nothing is written, an existing file is left alone.
         {"type keep\nwait 6\nmouse 255 151\npress left\nwait 2\nrelease\nwait 2\ntype pppp\nkey enter\nwait 3\nkey enter",
          "format not supported yet.", nullptr},
@@ -184,6 +187,7 @@ TEST_F(Commands, SaveNamesAndRefusals) {
     EXPECT_TRUE(file_bytes("keep.BIT") == (byte_vector{4, 5, 6}));
     EXPECT_FALSE(std::filesystem::exists("*.zz"));
     EXPECT_FALSE(std::filesystem::exists("keep.K38"));
+    EXPECT_TRUE(std::filesystem::is_empty("sub"));
 }
 
 TEST_F(Commands, ANameWithoutADotIsK38WhateverTheFormat) {
