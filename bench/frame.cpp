@@ -11,27 +11,9 @@
 #include "vdu/palette.h"
 #include "vdu/pages.h"
 
+#include "bench_pages.h"
+
 namespace {
-
-struct bench_pages {
-    std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(5 * page_bytes, 0);
-    bench_pages() {
-        vdu_init();
-        map_count = map_count_word();
-        frame_page = memory.data();
-        stage_page = frame_page + page_bytes;
-        backdrop_page = stage_page + page_bytes;
-        canvas_page = backdrop_page + page_bytes;
-        clipboard_page = canvas_page + page_bytes;
-        for (int i = 0; i < page_bytes; ++i) canvas_page[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
-        select_palette(1);
-    }
-};
-
-bench_pages& pages() {
-    static bench_pages p;
-    return p;
-}
 
 // Seconds one 64000-byte memcpy takes, measured over many copies.
 double memcpy_seconds() {

@@ -33,6 +33,8 @@ Script building blocks (each ends with a line end):
     EDIT   dismisses the welcome box and the "press f1 to view help." notice
            with Enter, put into the key buffer before the program starts, so
            the frame loop begins at once after them.
+    READY  EDIT and a wait until the frame loop runs (about 130 frames).
+    STROKE a left-button free-hand stroke from (50, 50) to (80, 60).
     QUIT   Esc and Enter: asks "sure to quit:" and confirms it; the program
            fades out and exits with 0.
 
@@ -64,6 +66,19 @@ PALETTE_BYTES = 768
 
 EDIT = "key enter\nkey enter\n"
 QUIT = "key esc\nkey enter\n"
+# EDIT, then the frames that start-up, the welcome box's fade and the notice
+# take, so the commands after it reach the frame loop itself.
+READY = EDIT + "wait 140\n"
+# A free-hand stroke with the left button from (50, 50) to (80, 60).
+STROKE = """
+mouse 50 50
+press left
+wait 2
+mouse 80 60
+wait 2
+release
+wait 2
+"""
 
 _SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 _BUILD_DIR = os.environ.get("KUREL_BUILD_DIR", os.path.join(_SOURCE_DIR, "build"))

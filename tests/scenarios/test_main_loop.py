@@ -6,18 +6,7 @@ import kurel_scenario as ks
 # UI colour roles in built-in palette 1.
 BLUE, RED, LIGHT_GREEN, LIGHT_GRAY, FACE, WHITE, YELLOW, BLACK = 1, 4, 48, 7, 29, 15, 44, 0
 
-# Start-up, the welcome box's fade and the notice take about 130 frames.
-READY = ks.EDIT + "wait 140\n"
 
-STROKE = """
-mouse 50 50
-press left
-wait 2
-mouse 80 60
-wait 2
-release
-wait 2
-"""
 
 
 def shot(r, name):
@@ -26,7 +15,7 @@ def shot(r, name):
 
 
 def test_help_pages_turn_only_on_enter():
-    r = ks.run(READY + """
+    r = ks.run(ks.READY + """
         wait 2
         key f1
         wait 3
@@ -64,7 +53,7 @@ def test_help_pages_turn_only_on_enter():
 
 
 def test_tab_hides_and_shows_the_panel():
-    r = ks.run(READY + "wait 2\nshot shown.raw\nkey tab\nwait 3\nshot hidden.raw\nkey tab\nwait 3\nshot again.raw\n"
+    r = ks.run(ks.READY + "wait 2\nshot shown.raw\nkey tab\nwait 3\nshot hidden.raw\nkey tab\nwait 3\nshot again.raw\n"
                + ks.QUIT)
     shown, hidden = shot(r, "shown.raw"), shot(r, "hidden.raw")
     ks.expect(shown[135 * 320:136 * 320] == bytes(320), "row 135 is the panel's black outline", r)
@@ -74,7 +63,7 @@ def test_tab_hides_and_shows_the_panel():
 
 
 def test_fps_text_and_swatches():
-    r = ks.run(READY + "wait 2\ntype fr\nwait 3\nshot both.raw\n" + ks.QUIT)
+    r = ks.run(ks.READY + "wait 2\ntype fr\nwait 3\nshot both.raw\n" + ks.QUIT)
     both = shot(r, "both.raw")
     ks.expect(LIGHT_GRAY in bytes(both[y * 320 + x] for y in range(0, 5) for x in range(265, 320)),
               "'fps: ' drawn at (265, 0)", r)
@@ -87,13 +76,13 @@ def test_fps_text_and_swatches():
 
 
 def test_x_switches_the_cursor_between_xor_and_plain():
-    r = ks.run(READY + "mouse 318 137\nwait 3\nshot xor.raw\ntype x\nwait 3\nshot plain.raw\n" + ks.QUIT)
+    r = ks.run(ks.READY + "mouse 318 137\nwait 3\nshot xor.raw\ntype x\nwait 3\nshot plain.raw\n" + ks.QUIT)
     ks.expect(ks.pixel(shot(r, "xor.raw"), 318, 137) == LIGHT_GRAY ^ FACE, "XOR cursor over the panel", r)
     ks.expect(ks.pixel(shot(r, "plain.raw"), 318, 137) == FACE, "plain cursor in ui_face", r)
 
 
 def test_clipboard_view_ends_only_on_a_mouse_button():
-    r = ks.run(READY + """
+    r = ks.run(ks.READY + """
         wait 2
         type c
         wait 3
@@ -115,7 +104,7 @@ def test_clipboard_view_ends_only_on_a_mouse_button():
 
 
 def test_new_image_asks_first_and_keeps_the_palette():
-    r = ks.run(READY + STROKE + """
+    r = ks.run(ks.READY + ks.STROKE + """
         dump canvas drawn.raw
         key f4
         wait 3
@@ -137,7 +126,7 @@ def test_new_image_asks_first_and_keeps_the_palette():
 
 
 def test_quit_cancelled_changes_nothing():
-    r = ks.run(READY + STROKE + "dump canvas before.raw\nkey esc\nwait 3\nkey esc\nwait 3\ndump canvas after.raw\n"
+    r = ks.run(ks.READY + ks.STROKE + "dump canvas before.raw\nkey esc\nwait 3\nkey esc\nwait 3\ndump canvas after.raw\n"
                + ks.QUIT)
     ks.expect(r.code == 0, "the later confirmed quit still ends with 0", r)
     ks.expect(r.dump("before.raw") == r.dump("after.raw"), "cancelling the question changes nothing", r)

@@ -3,18 +3,8 @@ body, and a control acting at the press of any button."""
 
 import kurel_scenario as ks
 
-READY = ks.EDIT + "wait 140\n"
 LIGHT_GRAY, FACE, DARK_GRAY, BLACK = 7, 29, 8, 0
 
-STROKE = """
-mouse 50 50
-press left
-wait 2
-mouse 80 60
-wait 2
-release
-wait 2
-"""
 
 
 def shot(r, name):
@@ -22,7 +12,7 @@ def shot(r, name):
 
 
 def test_question_box_geometry():
-    r = ks.run(READY + "key f4\nwait 3\nshot box.raw\nkey esc\nwait 3\n" + ks.QUIT)
+    r = ks.run(ks.READY + "key f4\nwait 3\nshot box.raw\nkey esc\nwait 3\n" + ks.QUIT)
     box = shot(r, "box.raw")
     # "create new image?": 200 pixels wide from x1 = 60, y1 = 55 to y2 = 105.
     ks.expect(ks.pixel(box, 60, 70) == FACE and ks.pixel(box, 260, 70) == DARK_GRAY, "lit left, shaded right", r)
@@ -36,7 +26,7 @@ def test_question_box_geometry():
 
 
 def test_box_follows_the_pointer_while_dragged():
-    r = ks.run(READY + """
+    r = ks.run(ks.READY + """
         key f4
         wait 3
         mouse 160 65
@@ -64,7 +54,7 @@ def test_box_follows_the_pointer_while_dragged():
 def test_control_acts_at_the_press_of_any_button():
     # The middle button starts no stroke, so it can be held over where the
     # question's "ok" will appear; the box acts in its first pass.
-    r = ks.run(READY + STROKE + """
+    r = ks.run(ks.READY + ks.STROKE + """
         dump canvas drawn.raw
         mouse 100 93
         press middle
