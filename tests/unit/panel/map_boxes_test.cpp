@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <initializer_list>
+#include <utility>
+
 #include "panel/boxes.h"
 #include "panel/map.h"
 #include "vdu/pages.h"
+#include "vdu/text.h"
 #include "vdu/palette.h"
 
 namespace {
+
+using pixel_list = std::initializer_list<std::pair<int, int>>;
 
 map_rect entry(int n) {
     map_rect r{};
@@ -78,6 +85,76 @@ TEST_F(BoxesTest, OneCharacterCaptionPlacement) {
     for (int x = 287; x <= 313 && first_ink < 0; ++x)
         if (at(x, (155 + 166) / 2 - 2) == ui_white) first_ink = x;
     EXPECT_EQ(first_ink, 298 + 1);
+}
+
+TEST_F(BoxesTest, EveryKindEdgesCornersOutlineAndFill) {
+    const map_rect r{100, 50, 140, 70};
+    struct box_case {
+        const char* name;
+        void (*draw)(const map_rect&, bool);
+        bool outlined, sunken;
+    };
+    const box_case cases[] = {
+        {"raised box", [](const map_rect& b, bool) { draw_raised_box(b, 100); }, true, false},
+        {"caption box", [](const map_rect& b, bool) { draw_caption_box(b, "ok", 100); }, true, false},
+        {"button", [](const map_rect& b, bool s) { draw_button_box(b, 100, s); }, true, false},
+        {"button sunken", [](const map_rect& b, bool s) { draw_button_box(b, 100, s); }, true, true},
+        {"label button", [](const map_rect& b, bool s) { draw_label_button(b, 100, 40, "ok", s); }, true, false},
+        {"label button sunken", [](const map_rect& b, bool s) { draw_label_button(b, 100, 40, "ok", s); }, true, true},
+        {"bevel", [](const map_rect& b, bool s) { draw_bevel(b, 100, s); }, false, false},
+        {"bevel sunken", [](const map_rect& b, bool s) { draw_bevel(b, 100, s); }, false, true},
+        {"text bevel", [](const map_rect& b, bool s) { draw_text_bevel(b, 100, 40, "ok", s); }, false, false},
+        {"text bevel sunken", [](const map_rect& b, bool s) { draw_text_bevel(b, 100, 40, "ok", s); }, false, true},
+    };
+    for (const auto& c : cases) {
+        frame.fill(99);
+        c.draw(r, c.sunken);
+        const std::uint8_t lit = c.sunken ? ui_dark_gray : ui_face, shaded = c.sunken ? ui_face : ui_dark_gray;
+        const std::uint8_t outline = c.outlined ? ui_black : 99;
+        EXPECT_EQ(at(100, 50), lit) << c.name;
+        EXPECT_EQ(at(120, 50), lit) << c.name << " top";
+        EXPECT_EQ(at(100, 60), lit) << c.name << " left";
+        EXPECT_EQ(at(120, 70), shaded) << c.name << " bottom";
+        EXPECT_EQ(at(140, 60), shaded) << c.name << " right";
+        EXPECT_EQ(at(140, 70), shaded) << c.name;
+        EXPECT_EQ(at(100, 70), ui_light_gray) << c.name;
+        EXPECT_EQ(at(140, 50), ui_light_gray) << c.name;
+        EXPECT_EQ(at(102, 68), 100) << c.name << " fill";
+        for (auto [x, y] : pixel_list{{99, 49}, {120, 49}, {141, 49}, {99, 60}, {141, 60}, {99, 71}, {120, 71}, {141, 71}})
+            EXPECT_EQ(at(x, y), outline) << c.name << " outline " << x << "," << y;
+        EXPECT_EQ(at(98, 48), 99) << c.name;
+        EXPECT_EQ(at(142, 72), 99) << c.name;
+    }
+}
+
+TEST_F(BoxesTest, CaptionPlacement) {
+    // Box 100..140 by 50..70: the caption "ok" starts at x 120 + 1 - 6 = 115.
+    const map_rect r{100, 50, 140, 70};
+    struct caption_case {
+        const char* name;
+        void (*draw)(const map_rect&);
+        std::uint8_t colour;
+        int y;
+    };
+    const caption_case cases[] = {
+        {"caption box: centred", [](const map_rect& b) { draw_caption_box(b, "ok", 100); }, ui_white, 58},
+        {"label button", [](const map_rect& b) { draw_label_button(b, 100, 40, "ok", false); }, 40, 53},
+        {"label button sunken", [](const map_rect& b) { draw_label_button(b, 100, 40, "ok", true); }, 40, 53},
+        {"text bevel", [](const map_rect& b) { draw_text_bevel(b, 100, 40, "ok", false); }, 40, 53},
+        {"text bevel sunken: one lower", [](const map_rect& b) { draw_text_bevel(b, 100, 40, "ok", true); }, 40, 54},
+    };
+    for (const auto& c : cases) {
+        frame.fill(99);
+        c.draw(r);
+        std::array<std::uint8_t, 64000> expected{};
+        draw_text("ok", 115, std::int16_t(c.y), c.colour, expected.data());
+        for (int i = 0; i < 64000; ++i) {
+            if ((expected[i] == c.colour) != (frame[i] == c.colour)) {
+                ADD_FAILURE() << c.name << ": caption pixel " << i % 320 << "," << i / 320;
+                break;
+            }
+        }
+    }
 }
 
 TEST_F(BoxesTest, BevelHasNoOutline) {
