@@ -79,7 +79,9 @@ bool read_if_png(const std::string& name, std::vector<std::uint8_t>& bytes) {
 
 // Reads IN into picture: 320x200 for every format but BIT (its rectangle);
 // PNG pictures are placed at the top left of a 320x200 picture of index 0.
-int read_input(const std::string& name, indexed_picture& picture) {
+// cut tells whether the picture was larger and lost its right or bottom part.
+int read_input(const std::string& name, indexed_picture& picture, bool& cut) {
+    cut = false;
     picture.width = page_width;
     picture.height = page_height;
     picture.pixels.assign(page_bytes, 0);
@@ -116,8 +118,8 @@ int read_input(const std::string& name, indexed_picture& picture) {
         // The program's own message waits for xmax > 320; any picture wider
         // or taller than the page loses something, so the warning says so.
         const pcx_header& h = probe.header;
-        if (result == format_result::loaded && (h.xmax - h.xmin + 1 > page_width || h.ymax - h.ymin + 1 > page_height))
-            warn_too_big(name);
+        cut = result == format_result::loaded &&
+              (h.xmax - h.xmin + 1 > page_width || h.ymax - h.ymin + 1 > page_height);
         break;
     }
     case picture_type::bmp: {
@@ -129,7 +131,7 @@ int read_input(const std::string& name, indexed_picture& picture) {
         if (result == format_result::loaded && probe.too_large) return fail(name, "too large");
         if (result == format_result::loaded) result = read_bmp(name.c_str(), page, picture.palette, probe);
         if (result == format_result::not_this_format) return fail(name, "invalid bmp file");
-        if (result == format_result::loaded && probe.too_big) warn_too_big(name);
+        cut = result == format_result::loaded && probe.too_big;
         break;
     }
     case picture_type::raw: {
@@ -142,7 +144,7 @@ int read_input(const std::string& name, indexed_picture& picture) {
         indexed_picture png;
         std::string error;
         if (!decode_png(bytes, png, error)) return fail(name, error.c_str());
-        if (png.width > page_width || png.height > page_height) warn_too_big(name);
+        cut = png.width > page_width || png.height > page_height;
         for (int y = 0; y < png.height && y < page_height; ++y)
             for (int x = 0; x < png.width && x < page_width; ++x)
                 page[y * page_width + x] = png.pixels[static_cast<std::size_t>(y) * png.width + x];
@@ -204,6 +206,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     indexed_picture picture;
-    if (int status = read_input(in, picture); status != 0) return status;
-    return write_output(out, format, picture);
+    bool cut = false;
+    if (int status = read_input(in, picture, cut); status != 0) return status;
+    if (int status = write_output(out, format, picture); status != 0) return status;
+    // Only after success, so that a failure stays one line.
+    if (cut) warn_too_big(in);
+    return 0;
 }

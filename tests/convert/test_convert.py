@@ -96,6 +96,11 @@ class Convert(unittest.TestCase):
         self.assertIn("too big", err)
         pixels, _ = read_raw("big.png.raw")
         self.assertEqual(pixels, big.crop((0, 0, 320, 200)).tobytes())
+        # A failure is one line, even for a picture that would have been cut.
+        code, _, err = run_convert("big.png", os.path.join("nowhere", "big.raw"))
+        self.assertEqual(code, 1)
+        self.assertEqual(len(err.strip().splitlines()), 1, err)
+        self.assertIn("cannot create", err)
 
     def test_refused_inputs_write_nothing(self):
         noise = Image.effect_noise((64, 64), 80).convert("RGB")
