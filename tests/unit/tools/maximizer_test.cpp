@@ -82,6 +82,20 @@ TEST_F(Maximizer, DraggedByTheTitleStrip) {
     EXPECT_EQ(canvas.at(0, 0), 12);
 }
 
+TEST_F(Maximizer, BoxDraggedPartlyOffThePageIsClipped) {
+    // At (0, 4) the box is at (-50, 0): cell (16, 0) at x 3..5, y 8..10, "ok" off the page. Then
+    // past the bottom-right corner, at (319, 199): the box at (269, 195). Back at (200, 60) for "ok".
+    left_colour = 12;
+    click(open_at(0, 0) + at(60, 12) + "press left\nwait 2\n" + at(0, 4) + "wait 2\nrelease\nwait 2\n" + press(4, 9) +
+          at(10, 3) + "press left\nwait 2\n" + at(319, 199) + "wait 2\nshot " + own_file("corner.raw") + "\n" +
+          at(200, 60) + "wait 2\nrelease\nwait 2\n" + at(170, 160) + "press left\nwait 2\nrelease\n");
+    // The box's top-left corner showed at (269, 195) over the panel.
+    EXPECT_EQ(shot_pixels(own_file("corner.raw"), ui_light_gray, 270, 196, 310, 199).size(), 41u * 4);
+    std::remove(own_file("corner.raw").c_str());
+    EXPECT_EQ(canvas.pixels_not(0), (pixel_set{{16, 0}}));
+    EXPECT_EQ(canvas.at(16, 0), 12);
+}
+
 TEST_F(Maximizer, BothButtonsDoNotCancelTheMarking) {
     click(at(0, 0) + "press left\nwait 2\npress both\nwait 2\nrelease\nwait 2\n" + press(55, 18) + ok());
     EXPECT_EQ(canvas.pixels_not(0), (pixel_set{{0, 0}}));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/platform.h"
 #include "tools/spray.h"
 
 namespace {
@@ -95,6 +96,38 @@ TEST_F(Spray, SameSeedSameDots) {
     select_palette(1);
     hold(100, 60, 300);
     EXPECT_EQ(canvas.bytes, first);
+}
+
+// The order of the random numbers, pass by pass: rx, ry, then for each angle
+// that passes the test a sign for y and, only when that row is inside the
+// drawing area, a sign for x. On the last row of the drawing area a positive
+// y sign is refused, so the scan draws further y signs at later angles.
+TEST_F(Spray, RandomNumbersInTheirOrder) {
+    const int s = 10, cx = 100, cy = 134;
+    // The stroke seeds the generator from the clock when it starts, as here: no frame passes before it.
+    seed_random();
+    pixel_set after_pass[400];
+    pixel_set dots;
+    for (auto& set : after_pass) {
+        const int rx = random_below(s);
+        const int ry = random_below(s);
+        for (int theta = 0; theta <= 90; ++theta) {
+            const double t = theta * 3.142 / 180;
+            if (!(rx < s * std::cos(t) && ry < s * std::sin(t))) continue;
+            const int sy = random_below(2) == 1 ? -ry : ry;
+            if (cy + sy > 134) continue;
+            const int sx = random_below(2) == 1 ? -rx : rx;
+            dots.insert({cx + sx, cy + sy});
+            break;
+        }
+        set = dots;
+    }
+    const std::uint64_t start = headless_frame_count();
+    hold(cx, cy, 300);
+    const std::uint64_t passes = headless_frame_count() - start;   // one frame shown a pass
+    ASSERT_GE(passes, 300u);
+    ASSERT_LE(passes, 400u);
+    EXPECT_EQ(canvas.pixels_not(0), after_pass[passes - 1]);
 }
 
 TEST_F(Spray, CancelLeavesThePictureAlone) {

@@ -119,6 +119,11 @@ const shape_case shape_cases[] = {
      [](page_handle p) { draw_circle(100, 120, 14, 15, p); }},
     {"circle with the panel hidden", 4, false, false, "mouse 100 180\npress left\nwait 2\nmouse 150 180\nwait 2\nrelease\n",
      [](page_handle p) { draw_circle(100, 180, 50, 15, p); }},
+    // Only the bottom limits the radius: past the top and the left edge the circle is cut, not shrunk.
+    {"circle past the top edge", 4, true, false, "mouse 100 10\npress left\nwait 2\nmouse 150 10\nwait 2\nrelease\n",
+     [](page_handle p) { draw_circle(100, 10, 50, 15, p); }},
+    {"circle past the left edge", 4, true, false, "mouse 5 60\npress left\nwait 2\nmouse 35 60\nwait 2\nrelease\n",
+     [](page_handle p) { draw_circle(5, 60, 30, 15, p); }},
     {"circle radius from the column only", 4, true, false,
      "mouse 100 50\npress left\nwait 2\nmouse 110 90\nwait 2\nmouse 110 5\nwait 2\nrelease\n",
      [](page_handle p) { draw_circle(100, 50, 10, 15, p); }},

@@ -55,6 +55,17 @@ TEST_F(TextTool, EnterRefusedWhenTheNextLineWouldEndOnTheLastRow) {
     EXPECT_EQ(canvas.pixels_not(0), text_pixels("AB", 10, 122));
 }
 
+TEST_F(TextTool, EnterCountsTheLinesDrawnNotTheLineEnds) {
+    // A text ending in Enter draws one line fewer than the cursor's: empty, then "\r" (one line),
+    // give 120 + 0 + 6 and 120 + 6 + 6 below 134, so both are taken; the third Enter (120 + 12 + 6)
+    // is refused. The x goes on the third line, at row 132, and only its rows up to 134 are kept.
+    write(10, 120, "key enter\nkey enter\nkey enter\ntype x\nkey esc\n");
+    pixel_set kept;
+    for (auto p : text_pixels("X", 10, 132))
+        if (p.second <= 134) kept.insert(p);
+    EXPECT_EQ(canvas.pixels_not(0), kept);
+}
+
 TEST_F(TextTool, EnterLimitWithThePanelHidden) {
     hide_panel();
     // From row 180: lines at 180, 186 and 192; a fourth would need 180 + 18 + 6 < 199.
