@@ -1,6 +1,7 @@
 #include "unit/tools/tool_machine.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "tools/blur.h"
 
@@ -33,8 +34,12 @@ protected:
             << text;
         std::remove(own_file("notice.raw").c_str());
     }
-    // The input box's field shows the initial answer at (68, 52).
-    static void expect_field(const char* text) {
+    // The input box at (60, 30)..(260, 80) shows its prompt centred on row 40
+    // and the initial answer in its field at (68, 52).
+    static void expect_field(const char* prompt, const char* text) {
+        const int n = static_cast<int>(std::string(prompt).size());
+        EXPECT_EQ(shot_pixels(own_file("field.raw"), ui_white, 61, 36, 259, 47), text_pixels(prompt, 160 - 3 * n, 40))
+            << prompt;
         EXPECT_EQ(shot_pixels(own_file("field.raw"), ui_white, 66, 50, 254, 58), text_pixels(text, 68, 52)) << text;
         std::remove(own_file("field.raw").c_str());
     }
@@ -82,6 +87,59 @@ TEST_F(PanelMouse, HiddenPanelDoesNotReact) {
     EXPECT_TRUE(rect_pressed(entry(259), 1));
     EXPECT_FALSE(rect_pressed(entry(259), 2));
     EXPECT_FALSE(map_pressed(259, 1));
+}
+
+TEST_F(PanelMouse, StepsAfterAStrokeSeeTheMouseWhereItEnds) {
+    // The status line's position is taken before the stroke; the colour
+    // cells and hover texts look at where the stroke left the mouse, with no
+    // button held any more.
+    struct end_case {
+        int x, y;
+        const char* status;
+    };
+    const end_case cases[] = {
+        {150, 80, "mouse: 100,60"},
+        {84, 157, "15: 63,63,63"},
+        {37, 144, "rectangle"},
+    };
+    for (const auto& c : cases) {
+        left_colour = 4;
+        current_tool = 1;
+        click(at(100, 60) + "press left\nwait 1\n" + at(c.x, c.y) + "wait 1\nrelease\nwait 1\n");
+        EXPECT_EQ(status_text, c.status) << c.x << "," << c.y;
+        EXPECT_EQ(left_colour, 4) << c.x << "," << c.y;
+        EXPECT_EQ(current_tool, 1) << c.x << "," << c.y;
+        EXPECT_EQ(canvas.at(100, 60), 4) << "the stroke was drawn";
+    }
+}
+
+TEST_F(PanelMouse, CommandsAnswerOnlyTheirOwnButtonState) {
+    // Any of these opening a dialog would show frames and take the Esc keys
+    // that wait for it.
+    struct press_case {
+        int entry;
+        const char* buttons;
+    };
+    const press_case cases[] = {
+        {map_save_button, "right"}, {map_save_button, "both"},  {map_save_button, "middle"},
+        {map_open_button, "right"}, {map_open_button, "both"},  {map_pal_button, "right"},
+        {map_pal_button, "both"},   {263, "left"},              {263, "both"},
+        {265, "left"},              {265, "middle"},            {268, "left"},
+        {268, "both"},              {map_right_colour_box, "both"}, {map_right_colour_box, "middle"},
+        {283, "left"},              {287, "right"},             {map_status_box, "left"},
+    };
+    right_colour = 42;
+    for (const auto& c : cases) {
+        headless_pass_frame();
+        const std::uint64_t frames = headless_frame_count();
+        const std::size_t keys = headless_keys_waiting();
+        load(at_entry(c.entry) + "press " + c.buttons + "\nwait 1\nrelease\n");
+        headless_push_keys(std::vector<std::uint8_t>(8, 27));
+        handle_mouse();
+        EXPECT_EQ(headless_frame_count(), frames) << c.entry << " " << c.buttons;
+        EXPECT_EQ(headless_keys_waiting(), keys + 8) << c.entry << " " << c.buttons;
+        EXPECT_EQ(transparent_colour, 0) << c.entry << " " << c.buttons;
+    }
 }
 
 TEST_F(PanelMouse, TransparentColourFromARightPressOnTheRightColourBox) {
@@ -155,11 +213,11 @@ TEST_F(PanelMouse, BlurOncePerFrameWhileHeld) {
 
 TEST_F(PanelMouse, SpraySizePrompt) {
     prompt(7, "key backspace\nkey backspace\ntype abc\nkey enter\n", true);
-    expect_field("10");
+    expect_field("new size:", "10");
     EXPECT_EQ(spray_size, 0);
     expect_notice("new size: 0");
     prompt(7, "key backspace\ntype 25\nkey enter\n", true);
-    expect_field("0");
+    expect_field("new size:", "0");
     EXPECT_EQ(spray_size, 25);
     expect_notice("new size: 25");
     // Cancelled: nothing changes and no notice waits for a key.
@@ -169,6 +227,7 @@ TEST_F(PanelMouse, SpraySizePrompt) {
 
 TEST_F(PanelMouse, EraserSizePromptKeepsTheLowEightBits) {
     prompt(12, "key backspace\nkey backspace\ntype 300\nkey enter\n", true);
+    expect_field("color eraser size:", "10");
     EXPECT_EQ(eraser_size, 44);
     expect_notice("new size: 44");
     prompt(12, "key esc\n", false);
@@ -185,7 +244,7 @@ TEST_F(PanelMouse, PasterModePrompt) {
         const bool was = paster_transparent;
         prompt(9, std::string("key backspace\n") + (*c.answer ? std::string("type ") + c.answer + "\n" : "") + "key enter\n",
                true);
-        expect_field(was ? "1" : "2");
+        expect_field("1: tran.  2: opaq.", was ? "1" : "2");
         EXPECT_EQ(paster_transparent, c.transparent) << c.answer;
         expect_notice(c.transparent ? "set to transparent." : "set to opaque.");
     }
