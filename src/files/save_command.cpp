@@ -11,22 +11,30 @@
 
 namespace {
 
-// RAW and KR3 save the hardware palette, read back first; K38 and PCX save
-// current_palette as it stands.
+// RAW and KR3 save the hardware palette, which becomes current_palette once
+// the file is created (a file that cannot be created leaves it alone); K38
+// and PCX save current_palette as it stands.
 format_result write_picture(const short_text& code, const short_text& name) {
-    if (code == "RAW" || code == "KR3") read_dac(current_palette);
-    if (!creatable_name(name)) return format_result::cannot_create;
-    if (code == "RAW") return write_raw(name.c_str(), canvas_page, current_palette);
-    if (code == "KR3") return write_kr3(name.c_str(), canvas_page, current_palette);
+    const bool creatable = creatable_name(name);
+    if (code == "RAW" || code == "KR3") {
+        palette_table hardware;
+        read_dac(hardware);
+        if (!creatable) return format_result::cannot_create;
+        format_result result = code == "RAW" ? write_raw(name.c_str(), canvas_page, hardware)
+                                             : write_kr3(name.c_str(), canvas_page, hardware);
+        if (result != format_result::cannot_create) current_palette = hardware;
+        return result;
+    }
     if (code == "PCX") {
-        format_result result = write_pcx(name.c_str(), canvas_page, current_palette);
-        // The PCX writer leaves the picture in frame_page and stage_page, so
-        // its notice shows over the picture alone.
+        format_result result = creatable ? write_pcx(name.c_str(), canvas_page, current_palette)
+                                         : format_result::cannot_create;
+        // The PCX writer leaves the picture in frame_page and stage_page
+        // whatever happened, so its notice shows over the picture alone.
         copy_page(canvas_page, frame_page);
         copy_page(canvas_page, stage_page);
         return result;
     }
-    return write_k38(name.c_str(), canvas_page, current_palette);
+    return creatable ? write_k38(name.c_str(), canvas_page, current_palette) : format_result::cannot_create;
 }
 
 short_text created_text(const short_text& code, const short_text& name) {

@@ -12,8 +12,11 @@
 #include "files/formats/palette_file.h"
 #include "files/formats/pcx_format.h"
 #include "files/formats/picture_formats.h"
+#include "shell/mouse.h"
+#include "panel/boxes.h"
 #include "platform/posix/write_budget.h"
 #include "tools/clipboard.h"
+#include "vdu/text.h"
 
 namespace {
 
@@ -75,6 +78,9 @@ protected:
         std::copy(clip.begin(), clip.end(), clipboard_page);
         clipboard_width = 17;
         clipboard_last_row = 9;
+        // The last frame without cursor: the panel and all, here a pattern.
+        scene = pattern_picture(8);
+        std::copy(scene.begin(), scene.end(), stage_page);
         set_write_budget(-1);
     }
     void TearDown() override {
@@ -85,12 +91,17 @@ protected:
     // The screen shot while the last notice (or question) was up, against
     // the same box drawn by the real code over that very screen: the box
     // covers whatever lay under it, so the two are equal exactly when the
-    // texts are.
-    void expect_shown(const std::string& text, box kind = box::message) {
+    // texts are. With a background, the box is drawn over it instead, so
+    // what showed behind the box is checked too.
+    void expect_shown(const std::string& text, box kind = box::message, const byte_vector& background = {}) {
         byte_vector shown = file_bytes("notice.raw");
         ASSERT_EQ(shown.size(), 64768u) << "no notice was shot for: " << text;
         byte_vector kept = page_of(stage_page);
-        std::copy(shown.begin(), shown.begin() + page_bytes, stage_page);
+        if (background.empty()) {
+            std::copy(shown.begin(), shown.begin() + page_bytes, stage_page);
+        } else {
+            std::copy(background.begin(), background.end(), stage_page);
+        }
         script("wait 1\nshot reference.raw\nkey esc");
         if (kind == box::message) {
             message_box(short_text(text));
@@ -98,7 +109,8 @@ protected:
             confirm_box(short_text(text));
         }
         std::copy(kept.begin(), kept.end(), stage_page);
-        EXPECT_TRUE(shown == file_bytes("reference.raw")) << "the notice is not: " << text;
+        EXPECT_TRUE(shown == file_bytes("reference.raw"))
+            << "the notice is not: " << text << (background.empty() ? "" : ", over its background");
         std::filesystem::remove("notice.raw");
         std::filesystem::remove("reference.raw");
     }
@@ -113,8 +125,16 @@ protected:
         EXPECT_TRUE(dac_now() == bytes_of(builtin_palette(1))) << "DAC changed";
     }
 
-    byte_vector picture, clip;
+    byte_vector picture, clip, scene;
 };
+
+// What read_pcx shows behind its questions and notices: the screen it found
+// with the please-wait box drawn over it.
+byte_vector with_please_wait_box(const byte_vector& screen) {
+    std::copy(screen.begin(), screen.end(), frame_page);
+    draw_caption_box({50, 65, 270, 115}, "please wait", ui_light_gray);
+    return page_of(frame_page);
+}
 
 // ---------------------------------------------------------------- save
 
@@ -136,13 +156,16 @@ TEST_F(Commands, SaveWritesTheFormatPickedWithKeys) {
     };
     for (const auto& c : cases) {
         current_palette = pattern_palette(3);
+        std::copy(scene.begin(), scene.end(), stage_page);
         std::string keys = "type pic\nwait 8\nmouse 150 151\npress left\nwait 2\nrelease\nwait 2\n";
         for (int i = 0; i < c.steps; ++i) keys += "key down\n";
         script(keys + "key enter\nwait 4\nkey enter" + then_notice);
         save_picture();
-        expect_shown(c.notice);
-        const palette_table& saved = c.dac_read_back ? dac : pattern_palette(3);
         const std::string code = std::string(c.file).substr(4);
+        // The PCX writer leaves copies of the picture in frame_page and
+        // stage_page: its notice shows over the picture alone.
+        expect_shown(c.notice, box::message, code == "PCX" ? picture : scene);
+        const palette_table& saved = c.dac_read_back ? dac : pattern_palette(3);
         byte_vector expected = code == "K38"   ? encode_k38(picture.data(), saved)
                                : code == "KR3" ? encode_kr3(picture.data(), saved)
                                : code == "PCX" ? encode_pcx(picture.data(), saved)
@@ -190,6 +213,35 @@ TEST_F(Commands, SaveNamesAndRefusals) {
     EXPECT_TRUE(std::filesystem::is_empty("sub"));
 }
 
+TEST_F(Commands, EveryFormatReportsAFileItCannotCreate) {
+    // current_palette differs from the DAC: RAW and KR3 read the DAC back
+    // only once the file is created, so a refused save leaves it alone.
+    touch("ro.k38", {1});
+    touch("ro.kr3", {2});
+    touch("ro.pcx", {3});
+    touch("ro.raw", {4});
+    for (const char* name : {"ro.k38", "ro.kr3", "ro.pcx", "ro.raw"}) chmod(name, 0444);
+    const char* const extensions[] = {"k38", "kr3", "pcx", "raw"};
+    for (int steps = 0; steps < 4; ++steps) {
+        for (const std::string& name : {std::string("nodir/x.") + extensions[steps], std::string("*.") + extensions[steps],
+                                        std::string("ro.") + extensions[steps]}) {
+            current_palette = pattern_palette(3);
+            std::copy(scene.begin(), scene.end(), stage_page);
+            std::string keys = "mouse 150 151\npress left\nwait 2\nrelease\nwait 2\n";
+            for (int i = 0; i < steps; ++i) keys += "key down\n";
+            script(keys + "key enter\nwait 4\ntype " + name + "\nkey enter" + then_notice);
+            save_picture();
+            expect_shown("error creating [" + name + "]", box::message, steps == 2 ? picture : scene);
+            EXPECT_TRUE(bytes_of(current_palette) == bytes_of(pattern_palette(3))) << name;
+        }
+    }
+    EXPECT_TRUE(file_bytes("ro.k38") == byte_vector{1});
+    EXPECT_TRUE(file_bytes("ro.kr3") == byte_vector{2});
+    EXPECT_TRUE(file_bytes("ro.pcx") == byte_vector{3});
+    EXPECT_TRUE(file_bytes("ro.raw") == byte_vector{4});
+    EXPECT_FALSE(std::filesystem::exists("nodir"));
+}
+
 TEST_F(Commands, ANameWithoutADotIsK38WhateverTheFormat) {
     // Choose KR3 (noname.KR3), then type "a": the file is a.K38, written as KR3.
     script("mouse 150 151\npress left\nwait 2\nrelease\nwait 2\nkey down\nkey enter\nwait 4\ntype a\nkey enter" +
@@ -214,6 +266,7 @@ TEST_F(Commands, AFailedSaveKeepsTheFileItReplaces) {
     };
     for (const auto& c : cases) {
         touch(c.name, old_file);
+        current_palette = pattern_palette(3);
         set_write_budget(1000);
         std::string keys = "mouse 150 151\npress left\nwait 2\nrelease\nwait 2\n";
         for (int i = 0; i < c.steps; ++i) keys += "key down\n";
@@ -221,6 +274,10 @@ TEST_F(Commands, AFailedSaveKeepsTheFileItReplaces) {
         save_picture();
         expect_shown(c.notice);
         EXPECT_TRUE(file_bytes(c.name) == old_file) << c.name;
+        // RAW and KR3 had read the DAC back before their write failed.
+        const bool dac_read_back = c.steps == 1 || c.steps == 3;
+        EXPECT_TRUE(bytes_of(current_palette) == bytes_of(dac_read_back ? builtin_palette(1) : pattern_palette(3)))
+            << c.name;
         set_write_budget(-1);
     }
     std::size_t files = 0;
@@ -252,7 +309,7 @@ TEST_F(Commands, OpenLoadsEveryKindByItsFirstBytes) {
         touch(c.name, c.file);
         script(std::string("type ") + c.name + "\nkey enter" + then_notice);
         open_picture();
-        expect_shown(c.notice);
+        expect_shown(c.notice, box::message, new_picture);   // over the new picture alone
         EXPECT_TRUE(page_of(canvas_page) == new_picture) << c.name;
         EXPECT_TRUE(page_of(stage_page) == new_picture) << c.name;
         EXPECT_TRUE(bytes_of(current_palette) == bytes_of(palette)) << c.name;
@@ -282,7 +339,7 @@ TEST_F(Commands, PicturesTooLargeLoadTheirTopLeft) {
     touch("big.pcx", pcx);
     script("type big.pcx\nkey enter" + then_notice);
     open_picture();
-    expect_shown("pcx picture [big.pcx] too big");
+    expect_shown("pcx picture [big.pcx] too big", box::message, top_left);
     EXPECT_TRUE(page_of(canvas_page) == top_left);
     EXPECT_TRUE(bytes_of(current_palette) == bytes_of(builtin_palette(2)));
 }
@@ -293,10 +350,10 @@ TEST_F(Commands, ClipboardPicturesGoToTheClipboard) {
     touch("c.bit", bit_file(source, 10, 20, 19, 24, palette));
     script("type c.bit\nkey enter" + then_notice);
     open_picture();
-    expect_shown("bitmap [c.bit] loaded into clipboard");
     byte_vector expected(page_bytes, 0);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 10; ++x) expected[x + 320 * y] = source[(10 + x) + 320 * (20 + y)];
+    expect_shown("bitmap [c.bit] loaded into clipboard", box::message, expected);   // the whole clipboard page
     EXPECT_TRUE(page_of(clipboard_page) == expected);
     EXPECT_EQ(clipboard_width, 10);
     EXPECT_EQ(clipboard_last_row, 4);
@@ -335,9 +392,12 @@ TEST_F(Commands, DamagedFilesChangeNothing) {
     };
     for (const auto& c : cases) {
         touch(c.name, c.file);
+        std::copy(scene.begin(), scene.end(), stage_page);
         script(std::string("type ") + c.name + "\nkey enter" + then_notice);
         open_picture();
-        expect_shown(c.notice);
+        // Only the PCX reader puts up its please-wait box first.
+        const bool pcx = std::string(c.name).ends_with(".pcx");
+        expect_shown(c.notice, box::message, pcx ? with_please_wait_box(scene) : scene);
         expect_unchanged();
         std::filesystem::remove(c.name);
     }
@@ -348,15 +408,18 @@ TEST_F(Commands, QuestionsOfPcxAndBmpFiles) {
     const palette_table palette = pattern_palette(2);
     // A PCX file cut short: no 0Ch 769 bytes before its end.
     touch("cut.pcx", cut(encode_pcx(other.data(), palette), 2000));
+    const byte_vector waiting = with_please_wait_box(scene);
     script("type cut.pcx\nkey enter" + then_question_cancelled);
     open_picture();
-    expect_shown("not an 8-bit image [cut.pcx]", box::question);
+    expect_shown("not an 8-bit image [cut.pcx]", box::question, waiting);
     expect_unchanged();
+    EXPECT_TRUE(page_of(backdrop_page) == byte_vector(page_bytes, 0)) << "the picture is kept aside only after the question";
 
     // Confirmed, its rows run out: the picture is restored.
+    std::copy(scene.begin(), scene.end(), stage_page);
     script("type cut.pcx\nkey enter\nwait 60\nkey enter" + then_notice);
     open_picture();
-    expect_shown("error reading [cut.pcx]");
+    expect_shown("error reading [cut.pcx]", box::message, waiting);
     expect_unchanged();
     std::filesystem::remove("cut.pcx");
 
@@ -364,9 +427,10 @@ TEST_F(Commands, QuestionsOfPcxAndBmpFiles) {
     byte_vector bmp(192054, 0);
     bmp[0] = 'B', bmp[1] = 'M', bmp[14] = 40, bmp[18] = 0x40, bmp[19] = 1, bmp[22] = 200, bmp[26] = 1, bmp[28] = 24;
     touch("deep.bmp", bmp);
+    std::copy(scene.begin(), scene.end(), stage_page);
     script("type deep.bmp\nkey enter" + then_question_cancelled);
     open_picture();
-    expect_shown("not an 8-bit bmp [deep.bmp]", box::question);
+    expect_shown("not an 8-bit bmp [deep.bmp]", box::question, scene);
     expect_unchanged();
 }
 
@@ -396,6 +460,68 @@ std::string palette_button(int k) {
     return "mouse " + std::to_string(95 + 35 * k) + " 95\npress left\nwait 2\nrelease\nwait 2\n";
 }
 
+// The palette choice box with its top left corner at (x1, y1) over
+// background, without the cursor: the body (x1, y1)-(x1 + 200, y1 + 50),
+// the title centred (22 characters of 6 pixels) ten rows down, and button k
+// at x1 + 15 + 35k to x1 + 45 + 35k, rows y1 + 35 to y1 + 45.
+byte_vector with_palette_box(const byte_vector& background, int x1, int y1) {
+    std::copy(background.begin(), background.end(), frame_page);
+    auto at = [](int v) { return static_cast<std::int16_t>(v); };
+    draw_raised_box({at(x1), at(y1), at(x1 + 200), at(y1 + 50)}, ui_light_gray);
+    draw_text("please choose palette:", at(x1 + 100 - 66), at(y1 + 10), ui_white, frame_page);
+    const char* const captions[] = {"pal1", "pal2", "pal3", "pal4", "user"};
+    for (int k = 0; k < 5; ++k)
+        draw_caption_box({at(x1 + 15 + 35 * k), at(y1 + 35), at(x1 + 45 + 35 * k), at(y1 + 45)}, captions[k],
+                         ui_light_gray);
+    return page_of(frame_page);
+}
+
+// page with the cursor drawn at column x, row y.
+byte_vector with_cursor(const byte_vector& page, int x, int y) {
+    std::copy(page.begin(), page.end(), frame_page);
+    headless_set_mouse(static_cast<std::int16_t>(2 * x), static_cast<std::int16_t>(y));
+    draw_mouse_cursor();
+    return page_of(frame_page);
+}
+
+TEST_F(Commands, ThePaletteBoxAtItsPlaceAndDragged) {
+    // Shown at (65, 55); a press on the box outside the buttons drags it,
+    // hanging centred under the pointer 3 rows below its top edge.
+    script("wait 5\nshot box.raw\nmouse 165 60\npress left\nwait 2\nmouse 125 70\nwait 2\nrelease\nwait 2\n"
+           "shot dragged.raw\nkey esc");
+    choose_palette();
+    const byte_vector shown = cut(file_bytes("box.raw"), page_bytes);
+    const byte_vector dragged = cut(file_bytes("dragged.raw"), page_bytes);
+    EXPECT_TRUE(shown == with_cursor(with_palette_box(scene, 65, 55), 5, 195));
+    EXPECT_TRUE(dragged == with_cursor(with_palette_box(scene, 25, 67), 125, 70));
+    EXPECT_TRUE(page_of(stage_page) == scene) << "the box leaves stage_page alone";
+    expect_unchanged();
+}
+
+TEST_F(Commands, PaletteButtonsTakeTheLeftButtonInsideTheirEdges) {
+    struct press_case {
+        int x, y;
+        const char* buttons;
+        int chosen;   // built-in palette, or 0 for none
+    };
+    const press_case cases[] = {
+        {80, 90, "left", 1},   {110, 100, "left", 1},   // pal1, corners included
+        {111, 95, "left", 0},  {114, 95, "left", 0},    // the gap: the box is dragged
+        {115, 95, "left", 2},  {215, 100, "left", 4},   // pal2's left edge, pal4's corner
+        {216, 95, "left", 0},  {150, 89, "left", 0},  {150, 101, "left", 0},
+        {150, 95, "right", 0}, {150, 95, "both", 0},  {150, 95, "middle", 0},
+    };
+    for (const auto& c : cases) {
+        select_palette(1);
+        script("mouse " + std::to_string(c.x) + " " + std::to_string(c.y) + "\npress " + c.buttons +
+               "\nwait 2\nrelease\nwait 2\nkey esc");
+        choose_palette();
+        const palette_table& expected = builtin_palette(c.chosen == 0 ? 1 : c.chosen);
+        EXPECT_TRUE(bytes_of(current_palette) == bytes_of(expected)) << c.x << "," << c.y << " " << c.buttons;
+        EXPECT_TRUE(dac_now() == bytes_of(expected)) << c.x << "," << c.y << " " << c.buttons;
+    }
+}
+
 TEST_F(Commands, BuiltInPalettesAndEsc) {
     for (int k = 0; k < 4; ++k) {
         select_palette(1);
@@ -410,9 +536,9 @@ TEST_F(Commands, BuiltInPalettesAndEsc) {
     choose_palette();
     expect_unchanged();
 
-    // A right press does nothing; a press on the box drags it, and the
-    // buttons follow: pal3 is then 40 columns to the left of its place.
-    script("mouse 165 95\npress right\nwait 3\nrelease\nwait 2\nmouse 165 60\npress left\nwait 2\nmouse 125 60\nwait 2\n"
+    // A right press on pal2 does nothing; a press on the box drags it, and
+    // the buttons follow: pal3 is then 40 columns to the left of its place.
+    script("mouse 130 95\npress right\nwait 3\nrelease\nwait 2\nmouse 165 60\npress left\nwait 2\nmouse 125 60\nwait 2\n"
            "release\nwait 2\n" + palette_button(2).replace(6, 3, "125"));
     choose_palette();
     EXPECT_TRUE(bytes_of(current_palette) == bytes_of(builtin_palette(3)));
@@ -436,7 +562,7 @@ TEST_F(Commands, PaletteFilesSavedAndChosen) {
     choose_palette();
     EXPECT_TRUE(bytes_of(current_palette) == bytes_of(builtin_palette(2)));
     EXPECT_TRUE(dac_now() == bytes_of(builtin_palette(2)));
-    EXPECT_TRUE(page_of(stage_page) == byte_vector(page_bytes, 0)) << "the background without the box is back";
+    EXPECT_TRUE(page_of(stage_page) == scene) << "the background without the box is back";
 }
 
 TEST_F(Commands, PaletteFileFailures) {
@@ -444,16 +570,18 @@ TEST_F(Commands, PaletteFileFailures) {
     touch("ro.pal", bytes_of(builtin_palette(3)));
     chmod("ro.pal", 0444);
     // A short file is refused and the box stays open for another choice (Esc).
+    // Its notice shows over the box.
+    const byte_vector box_frame = with_palette_box(scene, 65, 55);
     script(palette_button(4) + "type short.pal\nkey enter" + then_notice + "wait 5\nkey esc");
     choose_palette();
-    expect_shown("error reading [short.pal]");
+    expect_shown("error reading [short.pal]", box::message, box_frame);
     expect_unchanged();
 
     // So is a name that cannot be opened ("missing" lists missing.txt alone).
     touch("missing.txt");
     script(palette_button(4) + "type missing\nkey enter" + then_notice + "wait 5\nkey esc");
     choose_palette();
-    expect_shown("error opening [missing.pal]");
+    expect_shown("error opening [missing.pal]", box::message, box_frame);
     expect_unchanged();
 
     // A file marked read-only can be read.
