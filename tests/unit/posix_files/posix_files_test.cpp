@@ -2,6 +2,7 @@
 // directory search, in a fresh temporary directory per test.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -75,6 +76,23 @@ TEST_F(PosixFiles, ReadOnlyFileOpensAndReads) {
     EXPECT_EQ(read_all(f), "abcdef");
     file_close(f);
     EXPECT_EQ(file_status(), 0);
+
+    // Root may write any file, so there the open is also made by an ordinary
+    // user, for whom opening this file for writing would fail.
+    if (geteuid() == 0) {
+        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        const std::string path = (dir_ / "pic.raw").string();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+            _exit(open_existing(path.c_str()) == no_file ? 1 : 0);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 }
 
 TEST_F(PosixFiles, OpenTakesBackslashAndMatchesCaseOnce) {
