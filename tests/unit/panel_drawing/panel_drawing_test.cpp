@@ -7,6 +7,7 @@
 #include "panel/tool_settings.h"
 #include "vdu/palette.h"
 #include "vdu/pages.h"
+#include "vdu/text.h"
 
 namespace {
 
@@ -157,7 +158,10 @@ TEST_F(PanelDrawing, ToolIcons) {
     };
     const icon_pixel cases[] = {
         {1, 2, 5, ui_black},   {1, 10, 5, ui_black},  {1, 2, 4, ui_light_gray},   // free hand: one row at ym
+        {2, 3, 2, ui_black},   {2, 6, 5, ui_black},   {2, 10, 9, ui_black},  {2, 2, 2, ui_light_gray},   // line
         {3, 2, 2, ui_black},   {3, 10, 9, ui_black},  {3, 5, 5, ui_light_gray},   // rectangle outline
+        {4, 6, 2, ui_black},   {4, 6, 8, ui_black},   {4, 3, 5, ui_black},   {4, 9, 5, ui_black},   // circle
+        {4, 6, 5, ui_light_gray},
         {5, 5, 5, ui_black},                                                       // bar
         {7, 2, 2, ui_black},   {7, 3, 2, ui_light_gray}, {7, 10, 8, ui_black}, {7, 10, 9, ui_light_gray},
         {8, 2, 2, ui_white},   {8, 10, 9, ui_black},  {8, 3, 9, ui_black},        // copier: shadow below right
@@ -171,6 +175,19 @@ TEST_F(PanelDrawing, ToolIcons) {
     for (const auto& c : cases) {
         map_rect r = entry(256 + c.tool);
         EXPECT_EQ(at(r.x1 + c.dx, r.y1 + c.dy), c.expected) << "tool " << c.tool << " +" << c.dx << ",+" << c.dy;
+    }
+}
+
+TEST_F(PanelDrawing, TextToolButtonShowsItsCaption) {
+    // Entry 262 is x 77..89, y 139..150: "a" at x 83 + 1 - 3 = 81, y 142, raised or sunken.
+    std::array<std::uint8_t, 64000> glyph{};
+    draw_text("a", 81, 142, 1, glyph.data());
+    for (int tool : {1, 6}) {
+        current_tool = static_cast<std::uint8_t>(tool);
+        draw_panel();
+        for (int y = 140; y <= 149; ++y)
+            for (int x = 78; x <= 88; ++x)
+                EXPECT_EQ(at(x, y) == ui_black, glyph[x + 320 * y] == 1) << "tool " << tool << " " << x << "," << y;
     }
 }
 
