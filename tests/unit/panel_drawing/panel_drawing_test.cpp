@@ -72,6 +72,15 @@ TEST_F(PanelDrawing, ToolsWithoutButtonsSinkNoneAndDrawNothingThere) {
     }
 }
 
+TEST_F(PanelDrawing, ReservedRectanglesShowTheBackground) {
+    draw_panel();
+    for (int n : {283, 284, 285, 287, 288, 289}) {
+        map_rect r = entry(n);
+        for (int y = r.y1; y <= r.y2; ++y)
+            for (int x = r.x1; x <= r.x2; ++x) ASSERT_EQ(at(x, y), ui_light_gray) << n << " " << x << "," << y;
+    }
+}
+
 TEST_F(PanelDrawing, RowAboveThePanelIsBlack) {
     draw_panel();
     for (int x = 0; x < 320; ++x) EXPECT_EQ(at(x, 135), ui_black) << x;
