@@ -421,6 +421,7 @@ TEST_F(Commands, QuestionsOfPcxAndBmpFiles) {
     open_picture();
     expect_shown("error reading [cut.pcx]", box::message, waiting);
     expect_unchanged();
+    EXPECT_TRUE(page_of(backdrop_page) == picture) << "the picture was kept aside while the file was read";
     std::filesystem::remove("cut.pcx");
 
     // A BMP that is not 8-bit fails the size test.
@@ -451,6 +452,14 @@ TEST_F(Commands, OpenNamesAndCancel) {
         expect_shown(c.notice);
         expect_unchanged();
     }
+
+    // "pic" lists pic.K38 alone and is opened as pic.K38.
+    const byte_vector other = pattern_picture(9);
+    touch("pic.K38", encode_k38(other.data(), pattern_palette(4)));
+    script("type pic\nkey enter" + then_notice);
+    open_picture();
+    expect_shown("kurel380 file [pic.K38] loaded");
+    EXPECT_TRUE(page_of(canvas_page) == other);
 }
 
 // ---------------------------------------------------------------- palettes
@@ -554,9 +563,13 @@ TEST_F(Commands, PaletteFilesSavedAndChosen) {
     EXPECT_TRUE(file_bytes("mypal.pal") == bytes_of(builtin_palette(2)));
 
     // Typing "other" saves other.pal; "user" with "mypal" gives palette 2 back.
+    // The palette in force is written as it stands, the DAC not read back.
+    current_palette = pattern_palette(6);
     script(erase_proposal + "type other\nkey enter" + then_notice);
     save_palette();
     expect_shown("palette [other.pal] created");
+    EXPECT_TRUE(file_bytes("other.pal") == bytes_of(pattern_palette(6)));
+    EXPECT_TRUE(bytes_of(current_palette) == bytes_of(pattern_palette(6)));
     select_palette(4);
     script(palette_button(4) + "type mypal\nkey enter");
     choose_palette();
