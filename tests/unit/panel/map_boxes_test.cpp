@@ -123,7 +123,8 @@ TEST_F(BoxesTest, EveryKindEdgesCornersOutlineAndFill) {
         EXPECT_EQ(at(100, 70), ui_light_gray) << c.name;
         EXPECT_EQ(at(140, 50), ui_light_gray) << c.name;
         EXPECT_EQ(at(102, 68), 100) << c.name << " fill";
-        for (auto [x, y] : pixel_list{{99, 49}, {120, 49}, {141, 49}, {99, 60}, {141, 60}, {99, 71}, {120, 71}, {141, 71}})
+        const pixel_list around = {{99, 49}, {120, 49}, {141, 49}, {99, 60}, {141, 60}, {99, 71}, {120, 71}, {141, 71}};
+        for (auto [x, y] : around)
             EXPECT_EQ(at(x, y), outline) << c.name << " outline " << x << "," << y;
         EXPECT_EQ(at(98, 48), 99) << c.name;
         EXPECT_EQ(at(142, 72), 99) << c.name;
