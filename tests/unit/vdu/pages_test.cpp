@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "page_fixture.h"
+#include "platform/headless/headless_control.h"
 
 namespace {
 
@@ -43,15 +48,30 @@ TEST_F(PagesTest, ClearAndCopyCoverTheWholePage) {
     EXPECT_EQ(p.at(12345 % 320, 12345 / 320), 1);
 }
 
+// The death test sees only standard error: the child sends its standard
+// output there too, and tells at exit which video mode it was left in.
+void leave_graphics_telling_the_mode() {
+    std::fflush(stdout);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    std::atexit([] { std::fprintf(stderr, "mode %d\n", headless_video_mode()); });
+    leave_graphics();
+}
+
+constexpr const char* vdu_error_line = "^vdu_error: graphics not initialized\\.\nmode 3\n$";
+
 TEST_F(PagesTest, LeaveGraphicsWithoutEnteringFails) {
-    EXPECT_EXIT(leave_graphics(), ::testing::ExitedWithCode(1), "");
+    set_video_mode(0x13);   // the mode alone does not make the layer active
+    EXPECT_EXIT(leave_graphics_telling_the_mode(), ::testing::ExitedWithCode(1), vdu_error_line);
 }
 
 TEST_F(PagesTest, SecondLeaveGraphicsFails) {
     enter_graphics();
+    EXPECT_EQ(headless_video_mode(), 0x13);
     leave_graphics();
     EXPECT_FALSE(graphics_active);
-    EXPECT_EXIT(leave_graphics(), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(headless_video_mode(), 3);
+    set_video_mode(0x13);
+    EXPECT_EXIT(leave_graphics_telling_the_mode(), ::testing::ExitedWithCode(1), vdu_error_line);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/headless/headless_control.h"
 #include "vdu/palette.h"
 
 namespace {
@@ -73,6 +74,17 @@ TEST(UiColours, ExactMatchTakesTheFirstDuplicate) {
     for (int i : {40, 41, 200}) p[3 * i] = p[3 * i + 1] = p[3 * i + 2] = 63;
     apply_palette(p);
     EXPECT_EQ(nearest_colour(63, 63, 63), 40);
+}
+
+TEST(FadeOut, WaitsItsDelayAfterEachOfTheSixtyFourLevels) {
+    headless_reset();
+    select_palette(1);
+    fade_out(10);
+    EXPECT_EQ(headless_clock_ticks(), 64u * 10 * 70);   // 70 ticks a millisecond
+    palette_table dac;
+    read_dac(dac);
+    EXPECT_EQ(dac, palette_table{});
+    headless_reset();
 }
 
 TEST(FadeOut, LeavesTheDacBlackAndThePaletteIntact) {
