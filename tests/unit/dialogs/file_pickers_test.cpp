@@ -1,10 +1,15 @@
 // The file pickers driven by keys and the mouse: scrolling limits, the
 // first typed key, the accept rules, the remembered open pattern, the format
-// drop-down list, and names cut to the list width.
+// drop-down list, names cut to the list width, and the drawing of the window.
 #include <gtest/gtest.h>
 
 #include "dialog_machine.h"
 #include "dialogs/file_pickers.h"
+#include "panel/boxes.h"
+#include "platform/platform.h"
+#include "shell/mouse.h"
+#include "vdu/shapes.h"
+#include "vdu/text.h"
 
 namespace {
 
@@ -93,6 +98,7 @@ TEST_F(Pickers, TheFirstTypedKeyReplacesTheText) {
         {typed("aHb"), "a.kr3b"},                          // "H" is Up: row 1, the first name
         {repeat(down, 1) + typed("z"), "b.kr3z"},          // after a key the text is kept
         {byte_vector{9} + typed("q"), "q"},                // Tab does nothing
+        {byte_vector{0, 59} + typed("q"), "q"},            // F1: its scan code is taken and dropped
         {repeat(byte_vector{'w'}, 35), "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"},   // 31 fit
     };
     for (const auto& c : cases) {
@@ -111,18 +117,21 @@ TEST_F(Pickers, AMouseSelectionIsNotAKey) {
     EXPECT_EQ(path, "x") << "the row click set the text but not the typed flag";
 }
 
-TEST_F(Pickers, OpenAcceptsExactlyOneFile) {
+TEST_F(Pickers, OpenAndPaletteAcceptExactlyOneFile) {
     touch("a.kr3");
     touch("b.kr3");
     touch("pic.K38");
-    short_text path;
     // Enter on a name that matches nothing keeps the dialog open; Enter on
     // a pattern with two names only lists them; "pic" finds pic.K38 alone.
-    EXPECT_TRUE(open_with(typed("nothing") + byte_vector{13} + byte_vector{8, 8, 8, 8, 8, 8, 8} + typed("*") +
-                              byte_vector{13} + byte_vector{8} + typed("pic") + byte_vector{13},
-                          path));
-    EXPECT_EQ(path, "pic");
-    EXPECT_EQ(headless_keys_waiting(), 0u);
+    const byte_vector keys = typed("nothing") + byte_vector{13} + byte_vector{8, 8, 8, 8, 8, 8, 8} + typed("*") +
+                             byte_vector{13} + byte_vector{8} + typed("pic") + byte_vector{13};
+    for (const bool palette : {false, true}) {
+        short_text path;
+        headless_push_keys(keys);
+        EXPECT_TRUE(palette ? palette_file_dialog("palette name:", path) : open_file_dialog("open file:", path));
+        EXPECT_EQ(path, "pic") << (palette ? "palette" : "open");
+        EXPECT_EQ(headless_keys_waiting(), 0u) << (palette ? "palette" : "open");
+    }
 }
 
 TEST_F(Pickers, OkListsAndAcceptsAndCancelDoesNot) {
@@ -243,35 +252,172 @@ TEST_F(Pickers, DraggedWindowKeepsWorking) {
     touch("b.kr3");
     short_text path;
     // Grab the title strip at (165, 35) and move it up to row 2: the window
-    // then hangs partly off the screen, its "cancel" at (200, 118); the old
-    // place of "cancel" is below it.
+    // then hangs partly off the screen, its "cancel" at (200, 118); a click
+    // on the old place of "cancel", below it, does nothing, so the typed
+    // name is still there when the new "cancel" is clicked.
     script("mouse 165 35\npress left\nwait 2\nmouse 165 2\nwait 2\nrelease\nwait 2\n" + click("mouse 200 150") +
-           click("mouse 200 118"));
+           "type q\nwait 3\n" + click("mouse 200 118"));
     EXPECT_FALSE(open_file_dialog("open file:", path));
-    EXPECT_EQ(path, "*.kr3");
+    EXPECT_EQ(path, "q");
 }
 
-// The pixels right of the list text, over the scroll arrows, in the first row.
+// The pixels right of the list text, over the scroll arrows, in the first
+// row, and those at the right end of the name field and beyond the window.
 byte_vector beside_the_list(const byte_vector& shot) {
     byte_vector pixels;
     for (int y = 58; y <= 68; ++y)
         for (int x = 245; x <= 264; ++x) pixels.push_back(shot[x + 320 * y]);
+    for (int y = 44; y <= 54; ++y)
+        for (int x = 259; x <= 319; ++x) pixels.push_back(shot[x + 320 * y]);
     return pixels;
 }
 
-TEST_F(Pickers, LongNamesAreCutToTheListWidth) {
+TEST_F(Pickers, LongNamesAreCutToTheListAndFieldWidths) {
     byte_vector shots[2];
     const char* names[2] = {"short.kr3", "a very long name that runs far past the list.kr3"};
     for (int i = 0; i < 2; ++i) {
         clear_directory();
         touch(names[i]);
         short_text path;
-        script("wait 3\nshot list.raw\nkey esc");
+        // The click puts the name into the name field as well.
+        script(click(list_row(1)) + "wait 3\nshot list.raw\nkey esc");
         open_file_dialog("open file:", path);
         shots[i] = file_bytes("list.raw");
         ASSERT_EQ(shots[i].size(), 64768u);
     }
     EXPECT_EQ(beside_the_list(shots[0]), beside_the_list(shots[1]));
+}
+
+TEST_F(Pickers, GrabbingTheSaveTitleClosesTheFormatListAndKeepsTheName) {
+    short_text path, code;
+    // Were the list still open, Enter would only apply the format.
+    script("type pic\nwait 5\n" + click(save_format_button) + click("mouse 165 35") + "key enter");
+    EXPECT_TRUE(save_file_dialog("save as:", path, code));
+    EXPECT_EQ(path, "pic");
+    EXPECT_EQ(code, "K38");
+}
+
+// What a picker shows, drawn from its layout table with the box and text
+// primitives over stage_page, the cursor last.
+enum pressed_control { none = 0, up_arrow = 1, down_arrow = 2, format_button = 4 };
+
+struct picker_view {
+    bool save;
+    int x1, y1;
+    std::string title, text;
+    std::vector<std::string> names;   // from entry top on
+    int row;
+    int format_index;
+    bool drop_open;
+    int pressed;
+};
+
+map_rect box(int x1, int y1, int x2, int y2) {
+    return {std::int16_t(x1), std::int16_t(y1), std::int16_t(x2), std::int16_t(y2)};
+}
+
+void draw_arrow_box(int x1, int y1, int x2, int y2, std::uint8_t character, bool sunken) {
+    short_text caption;
+    caption.push_back(character);
+    draw_text_bevel(box(x1, y1, x2, y2), ui_light_gray, ui_black, caption, sunken);
+}
+
+void bar(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+    fill_bar(std::int16_t(x1), std::int16_t(y1), std::int16_t(x2), std::int16_t(y2), colour, frame_page);
+}
+
+void text_at(const std::string& text, int x, int y, std::uint8_t colour) {
+    draw_text(short_text(text), std::int16_t(x), std::int16_t(y), colour, frame_page);
+}
+
+void draw_expected(const picker_view& v) {
+    const int n = static_cast<int>(v.title.size());
+    const int w = 6 * n > 200 ? 6 * n + 10 : 200;
+    const int x1 = v.x1, y1 = v.y1, x2 = x1 + w, y2 = y1 + (v.save ? 165 : 133), cx = (x1 + x2) / 2;
+    copy_page(stage_page, frame_page);
+    draw_raised_box(box(x1, y1, x2, y2), ui_light_gray);
+    bar(x1 + 2, y1 + 2, x2 - 2, y1 + 10, ui_sky_blue);
+    text_at(v.title, cx - 3 * n, y1 + 4, ui_white);
+    draw_caption_box(box(cx - 70, y2 - 17, cx - 10, y2 - 7), "ok", ui_light_gray);
+    draw_caption_box(box(cx + 10, y2 - 17, cx + 70, y2 - 7), "cancel", ui_light_gray);
+    draw_arrow_box(x2 - 15, y1 + 28, x2 - 5, y1 + 38, 30, v.pressed & up_arrow);
+    if (v.save) {
+        draw_arrow_box(x2 - 15, y2 - 64, x2 - 5, y2 - 54, 31, v.pressed & down_arrow);
+        draw_bevel(box(x1 + 5, y1 + 28, x2 - 15, y2 - 54), ui_black, true);
+    } else {
+        draw_arrow_box(x2 - 15, y2 - 32, x2 - 5, y2 - 22, 31, v.pressed & down_arrow);
+        draw_bevel(box(x1 + 5, y1 + 28, x2 - 15, y2 - 22), ui_black, true);
+    }
+    draw_bevel(box(x1 + 5, y1 + 15, x2 - 5, y1 + 23), ui_black, true);
+    if (v.save) {
+        draw_bevel(box(x1 + 5, y2 - 49, x2 - 15, y2 - 39), ui_black, true);
+        draw_arrow_box(x2 - 15, y2 - 49, x2 - 5, y2 - 39, 31, v.pressed & format_button);
+    }
+    bar(x2 - 15, y1 + 39, x2 - 5, v.save ? y2 - 65 : y2 - 33, ui_face);
+    text_at(v.text, x1 + 8, y1 + 17, ui_white);
+    if (v.save) text_at(std::string(save_formats[v.format_index], 3) + " format", x1 + 8, y2 - 47, ui_white);
+    bar(x1 + 7, y1 + 30 + 6 * (v.row - 1), x2 - 17, y1 + 36 + 6 * (v.row - 1), ui_light_blue);
+    if (v.drop_open) {
+        draw_bevel(box(x1 + 5, y2 - 38, x2 - 15, y2 - 3), ui_black, true);
+        draw_arrow_box(x2 - 14, y2 - 38, x2 - 4, y2 - 28, 30, false);
+        draw_arrow_box(x2 - 14, y2 - 13, x2 - 4, y2 - 3, 31, false);
+        bar(x2 - 14, y2 - 27, x2 - 4, y2 - 14, ui_face);
+        bar(x1 + 7, y2 - 36 + 6 * v.format_index, x2 - 17, y2 - 30 + 6 * v.format_index, ui_light_blue);
+        for (int i = 0; i < save_format_count; ++i) text_at(save_formats[i], x1 + 7, y2 - 35 + 6 * i, ui_face);
+    }
+    const int shown = v.names.size() < 13 ? static_cast<int>(v.names.size()) : 13;
+    for (int i = 0; i < shown; ++i) text_at(v.names[i], x1 + 7, y1 + 31 + 6 * i, ui_face);
+    text_at(v.row <= shown ? v.names[v.row - 1] : "", x1 + 7, y1 + 31 + 6 * (v.row - 1), ui_white);
+    draw_mouse_cursor();
+}
+
+TEST_F(Pickers, TheWindowIsDrawnAsItsLayoutSays) {
+    touch("a.kr3");
+    touch("b.kr3");
+    touch("x.K38");
+    const std::string long_title = "a title wider than two hundred px:";
+    struct drawing_case {
+        std::string script;
+        picker_view view;
+    };
+    const drawing_case cases[] = {
+        {"key down", {false, 65, 30, "open file:", "b.kr3", {"a.kr3", "b.kr3"}, 2, 0, false, none}},
+        {"mouse 255 136\npress left", {false, 65, 30, "open file:", "*.kr3", {"a.kr3", "b.kr3"}, 1, 0, false, down_arrow}},
+        {"mouse 255 62\npress left", {false, 65, 30, "open file:", "*.kr3", {"a.kr3", "b.kr3"}, 1, 0, false, up_arrow}},
+        {"mouse 255 136\npress left", {true, 65, 30, "save as:", "noname.K38", {"x.K38"}, 1, 0, false, down_arrow}},
+        {"mouse 100 100\npress left\ntype q",   // the save picker reads no key while a button is held
+         {true, 65, 30, "save as:", "noname.K38", {"x.K38"}, 1, 0, false, none}},
+        {"mouse 100 100\npress left\ntype q", {false, 65, 30, "open file:", "q", {"a.kr3", "b.kr3"}, 1, 0, false, none}},
+        {click(save_format_field) + "wait 2\nmouse 255 151\npress left",   // the list open: the button stays up
+         {true, 65, 30, "save as:", "noname.K38", {"x.K38"}, 1, 0, true, none}},
+        {click(save_format_field) + "key down\nkey down",
+         {true, 65, 30, "save as:", "noname.K38", {"x.K38"}, 1, 2, true, none}},
+        {"mouse 165 35\npress left\nwait 2\nmouse 150 100\nwait 2\nrelease",   // dragged half off the bottom
+         {false, 50, 95, "open file:", "*.kr3", {"a.kr3", "b.kr3"}, 1, 0, false, none}},
+        {"", {false, 65, 30, long_title, "*.kr3", {"a.kr3", "b.kr3"}, 1, 0, false, none}},
+    };
+    for (const auto& c : cases) {
+        const picker_view& v = c.view;
+        short_text path, code;
+        script(c.script + "\nwait 6\nshot picker.raw\nrelease\nwait 2\nkey esc\nwait 3\nkey esc");
+        if (v.save) {
+            save_file_dialog(short_text(v.title), path, code);
+        } else {
+            open_file_dialog(short_text(v.title), path);
+        }
+        while (headless_keys_waiting() > 0) next_key_code();
+        const byte_vector shot = file_bytes("picker.raw");
+        ASSERT_EQ(shot.size(), 64768u);
+        draw_expected(v);
+        int wrong = 0, first = -1;
+        for (int i = 0; i < 64000; ++i) {
+            if (shot[i] != frame_page[i]) {
+                if (first < 0) first = i;
+                ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.script << ": first at (" << first % 320 << ", " << first / 320 << ")";
+    }
 }
 
 }  // namespace
