@@ -16,7 +16,10 @@ REPORT = re.compile(
     r"mouse    : detected\.\n"
     r"map      : initialized\.\n"
     r"palettes : initialized\.\n"
-    r"memory   : 312KB allocated at 0x[0-9A-F]{8}:0x[0-9A-F]{8}\n\Z")
+    r"memory   : 312KB allocated at 0x00003EE0:0x00000000\n\Z")
+
+# The runner's heap puts block i at segment 1000h + i * FA0h: the canvas,
+# allocated fourth after the frame, stage and backdrop pages, is at 3EE0h.
 
 # Entries of built-in palette 1, the VGA default.
 PALETTE_1_ENTRIES = {0: (0, 0, 0), 1: (0, 0, 42), 6: (42, 21, 0), 7: (42, 42, 42), 8: (21, 21, 21),
@@ -130,6 +133,14 @@ def test_splash_is_shown_from_the_data_file():
     width, height, rgb = r.png_shot("splash.png")
     ks.expect((width, height) == (320, 200), "a 320x200 PNG", r)
     ks.expect(rgb == ks.rgb_of(pixels, dac), "the PNG is the display through the DAC, widened", r)
+
+
+def test_bytes_after_the_palette_are_never_read():
+    with open(ks.DATA_FILE, "rb") as f:
+        data = f.read()[:64768]
+    r = ks.run("wait %d\nshot splash.raw\n%s%s" % (SPLASH_FRAME, ks.EDIT, ks.QUIT), data_file=data + b"\xff" * 1000)
+    ks.expect(r.code == 0, "the run ends normally", r)
+    ks.expect(r.raw_shot("splash.raw") == (data[:64000], data[64000:]), "the splash in its own palette", r)
 
 
 def test_missing_data_file_shows_the_error_and_goes_on():
