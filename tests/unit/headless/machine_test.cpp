@@ -1,7 +1,9 @@
 // The headless machine: frames and the virtual clock, keys, mouse, heap,
 // random numbers, and the script run at frame boundaries with its stop rules.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -292,12 +294,17 @@ TEST_F(HeadlessMachine, ScriptEndStopsAProgramThatNeverAsksAfter7000Frames) {
 }
 
 TEST_F(HeadlessMachine, ExitProgramExitsWithItsCodeAndFlushesTheConsole) {
+    // The death test sees standard error only: the child's standard output goes there too.
     EXPECT_EXIT(
         {
+            std::fflush(stdout);
+            dup2(STDERR_FILENO, STDOUT_FILENO);
             console_write("bye", 3);
+            console_end_line();
+            console_write("no line end", 11);
             exit_program(1);
         },
-        ::testing::ExitedWithCode(1), "");
+        ::testing::ExitedWithCode(1), "^bye\nno line end$");
 }
 
 }  // namespace
