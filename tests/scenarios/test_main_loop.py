@@ -60,7 +60,8 @@ def test_f1_opens_the_help_a_frame_after_the_key_and_semicolon_at_once():
                    + "key enter\n" * 4 + "wait 3\n" + ks.QUIT)
         ks.expect(r.code == 0, "quits normally", r)
         shown = [ks.pixel(shot(r, name), 0, 50) == BLUE for name in ("one.raw", "two.raw")]
-        ks.expect(shown == [frames_until_help == 1, True], "%s: help shown %d frame(s) later" % (keys, frames_until_help), r)
+        ks.expect(shown == [frames_until_help == 1, True],
+                  "%s: help shown %d frame(s) later" % (keys, frames_until_help), r)
 
 
 def test_extended_keys_act_as_the_character_of_their_scan_code():

@@ -46,7 +46,9 @@ TEST_F(HelpPagesTest, OnlyEnterTurnsThePages) {
         {1, 160, 100, ui_blue},
     };
     const std::vector<std::uint8_t> shots[] = {shot("page1.raw"), shot("page2.raw"), page3};
-    for (const pixel_case& c : cases) EXPECT_EQ(at(shots[c.page - 1], c.x, c.y), c.colour) << c.page << ": " << c.x << "," << c.y;
+    for (const pixel_case& c : cases) {
+        EXPECT_EQ(at(shots[c.page - 1], c.x, c.y), c.colour) << c.page << ": " << c.x << "," << c.y;
+    }
     EXPECT_NE(shots[0], shots[1]);
 }
 
