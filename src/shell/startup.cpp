@@ -50,6 +50,8 @@ void load_splash() {
     }
     if (file != no_file) file_close(file);
     file_status();
+    // The DAC keeps six bits of each component; so does the palette in force.
+    for (std::uint8_t& component : current_palette) component &= 63;
     apply_palette(current_palette);
     copy_page(frame_page, stage_page);
     copy_page(frame_page, screen_page);

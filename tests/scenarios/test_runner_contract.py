@@ -162,6 +162,16 @@ def test_missing_data_file_shows_the_error_and_goes_on():
         ks.expect(g_ > 40 and r_ < 32 and b_ < 32, "the text is green, the nearest to (0, 63, 0)", r)
 
 
+def test_splash_palette_keeps_six_bits_of_each_component():
+    with open(ks.DATA_FILE, "rb") as f:
+        data = bytearray(f.read()[:64768])
+    data[64000 + 3 * 200:64000 + 3 * 201] = bytes([64 + 5, 128 + 6, 255])
+    r = ks.run("wait %d\ndump frame f.raw\n%s%s" % (SPLASH_FRAME + 5, ks.EDIT, ks.QUIT), data_file=bytes(data))
+    _, palette = r.dump("f.raw")
+    ks.expect(entry(palette, 200) == (5, 6, 63), "components above 63 are cut to their low 6 bits", r)
+    ks.expect(palette[:600] == data[64000:64600], "the rest of the palette as the file has it", r)
+
+
 def test_seed_decides_the_flames():
     def flames(seed):
         r = ks.run("wait %d\nshot flames.raw\n%s%s" % (SPLASH_FRAME + 20, ks.EDIT, ks.QUIT),

@@ -96,9 +96,13 @@ void run_command(const script_command& command) {
         if (!write_page_and_palette(command.file, display, dac)) runner_failure(command, "cannot write");
         break;
     case script_op::dump: {
+        // Before start-up has allocated the pages there is nothing in them:
+        // such a dump holds zeros.
+        static const std::uint8_t nothing[display_bytes] = {};
         const std::uint8_t* page = published_pages[static_cast<int>(command.page)];
-        if (page == nullptr || published_palette == nullptr) runner_failure(command, "no pages yet to dump into");
-        if (!write_page_and_palette(command.file, page, published_palette)) runner_failure(command, "cannot write");
+        const std::uint8_t* palette = published_palette;
+        if (page == nullptr || palette == nullptr) page = palette = nothing;
+        if (!write_page_and_palette(command.file, page, palette)) runner_failure(command, "cannot write");
         break;
     }
     }

@@ -166,7 +166,7 @@ TEST(Pcx, MalformedFilesAreRefusedWithoutChangingAnything) {
     bytes cut = good;
     cut.erase(cut.begin() + 128 + 100, cut.begin() + 128 + 200);   // rows end before the last one
     bytes tiny = any_size_pcx(1, 1);
-    tiny.resize(tiny.size() - 69);   // 830 bytes: the last 768 reach into the header
+    tiny.erase(tiny.end() - 69, tiny.end());   // 830 bytes: the last 768 reach into the header
     struct Case { const char* what; bytes file; format_result expected; };
     const Case cases[] = {
         {"first byte", edited(0, 0x0B), format_result::not_this_format},

@@ -138,8 +138,11 @@ TEST_F(HeadlessShots, DumpWritesThePublishedPageAndPalette) {
 
 TEST_F(HeadlessShots, UnwritableFileStopsTheRunner) {
     EXPECT_EXIT(run_script("shot missing/a.png\n"), ::testing::ExitedWithCode(4), "line 1: cannot write missing/a.png");
-    EXPECT_EXIT(run_script("wait 0\ndump canvas c\n"), ::testing::ExitedWithCode(4),
-                "line 2: no pages yet to dump into c");
+}
+
+TEST_F(HeadlessShots, DumpBeforeTheProgramHasPagesHoldsZeros) {
+    run_script("dump canvas c\n");
+    EXPECT_EQ(file_bytes("c"), bytes(display_bytes + 768, 0));
 }
 
 }  // namespace
