@@ -196,12 +196,10 @@ format_result probe_bmp_bytes(std::span<const std::uint8_t> file, bmp_probe& pro
 }
 
 format_result probe_bmp(const char* name, bmp_probe& probe) {
-    byte_source source;
-    if (!open_source(name, source)) return format_result::cannot_open;
-    bmp_layout layout;
-    format_result result = probe_source(source, probe, layout);
-    close_source(source);
-    return result;
+    return decode_named_file(name, [&](byte_source& source) {
+        bmp_layout layout;
+        return probe_source(source, probe, layout);
+    });
 }
 
 format_result decode_bmp(std::span<const std::uint8_t> file, page_handle picture, palette_table& palette,
@@ -211,11 +209,9 @@ format_result decode_bmp(std::span<const std::uint8_t> file, page_handle picture
 }
 
 format_result read_bmp(const char* name, page_handle picture, palette_table& palette, bmp_probe& probe) {
-    byte_source source;
-    if (!open_source(name, source)) return format_result::cannot_open;
-    format_result result = decode_source(source, picture, palette, probe);
-    close_source(source);
-    return result;
+    return decode_named_file(name, [&](byte_source& source) {
+        return decode_source(source, picture, palette, probe);
+    });
 }
 
 std::vector<std::uint8_t> encode_bmp(const std::uint8_t* picture, int width, int height,

@@ -27,6 +27,17 @@ byte_source memory_source(std::span<const std::uint8_t> bytes);
 bool open_source(const char* name, byte_source& source);
 void close_source(byte_source& source);
 
+// Opens name, runs decode(source) on it and closes it again:
+// cannot_open when the file cannot be opened, else what decode found.
+template <typename Decode>
+format_result decode_named_file(const char* name, Decode decode) {
+    byte_source source;
+    if (!open_source(name, source)) return format_result::cannot_open;
+    format_result result = decode(source);
+    close_source(source);
+    return result;
+}
+
 // Copies up to n bytes from offset into out; returns how many (fewer at the
 // end of the source). A failed file read sets source.failed.
 std::size_t source_read(byte_source& source, std::uint64_t offset, std::uint8_t* out, std::size_t n);

@@ -28,9 +28,7 @@ format_result decode_palette_file(std::span<const std::uint8_t> file, palette_ta
 }
 
 format_result read_palette_file(const char* name, palette_table& palette) {
-    byte_source source;
-    if (!open_source(name, source)) return format_result::cannot_open;
-    format_result result = decode_palette_source(source, palette);
-    close_source(source);
-    return result;
+    return decode_named_file(name, [&](byte_source& source) {
+        return decode_palette_source(source, palette);
+    });
 }

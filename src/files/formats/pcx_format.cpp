@@ -140,11 +140,9 @@ format_result probe_pcx_bytes(std::span<const std::uint8_t> file, pcx_probe& pro
 }
 
 format_result probe_pcx(const char* name, pcx_probe& probe) {
-    byte_source source;
-    if (!open_source(name, source)) return format_result::cannot_open;
-    format_result result = probe_source(source, probe);
-    close_source(source);
-    return result;
+    return decode_named_file(name, [&](byte_source& source) {
+        return probe_source(source, probe);
+    });
 }
 
 format_result decode_pcx(std::span<const std::uint8_t> file, page_handle picture, palette_table& palette,
@@ -154,9 +152,7 @@ format_result decode_pcx(std::span<const std::uint8_t> file, page_handle picture
 }
 
 format_result read_pcx(const char* name, page_handle picture, palette_table& palette, pcx_probe& probe) {
-    byte_source source;
-    if (!open_source(name, source)) return format_result::cannot_open;
-    format_result result = decode_source(source, picture, palette, probe);
-    close_source(source);
-    return result;
+    return decode_named_file(name, [&](byte_source& source) {
+        return decode_source(source, picture, palette, probe);
+    });
 }

@@ -252,34 +252,26 @@ format_result decode_bit(std::span<const std::uint8_t> file, page_handle clipboa
 }
 
 format_result read_raw(const char* name, page_handle picture, palette_table& palette) {
-    byte_source source;
-    if (!open_source(name, source)) return format_result::cannot_open;
-    format_result result = decode_raw_source(source, picture, palette);
-    close_source(source);
-    return result;
+    return decode_named_file(name, [&](byte_source& source) {
+        return decode_raw_source(source, picture, palette);
+    });
 }
 
 format_result read_kr3(const char* name, page_handle picture, palette_table& palette) {
-    byte_source source;
-    if (!open_source(name, source)) return format_result::cannot_open;
-    format_result result = decode_kr3_source(source, picture, palette);
-    close_source(source);
-    return result;
+    return decode_named_file(name, [&](byte_source& source) {
+        return decode_kr3_source(source, picture, palette);
+    });
 }
 
 format_result read_k38(const char* name, page_handle picture, palette_table& palette) {
-    byte_source source;
-    if (!open_source(name, source)) return format_result::cannot_open;
-    format_result result = decode_k38_source(source, picture, palette);
-    close_source(source);
-    return result;
+    return decode_named_file(name, [&](byte_source& source) {
+        return decode_k38_source(source, picture, palette);
+    });
 }
 
 format_result read_bit(const char* name, page_handle clipboard, palette_table& palette,
                        clipboard_extent& extent) {
-    byte_source source;
-    if (!open_source(name, source)) return format_result::cannot_open;
-    format_result result = decode_bit_source(source, clipboard, palette, extent);
-    close_source(source);
-    return result;
+    return decode_named_file(name, [&](byte_source& source) {
+        return decode_bit_source(source, clipboard, palette, extent);
+    });
 }
