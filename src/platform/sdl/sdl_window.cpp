@@ -6,6 +6,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include "platform/platform.h"
+#include "platform/sdl/icon_art.h"
 #include "platform/sdl/sdl_input.h"
 
 #include <SDL2/SDL.h>
@@ -191,6 +192,21 @@ void wait_for_event_until(std::uint64_t tick) {
 
 }  // namespace
 
+
+namespace {
+
+// The title-bar icon, from the same drawing as the desktop icon.
+void set_window_icon() {
+    const std::vector<icon_rgba> icon = draw_icon();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<icon_rgba*>(icon.data()), icon_size, icon_size, 32, icon_size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
 void start_window_backend() {
     // Ctrl+C in the terminal ends the program as usual instead of becoming a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -200,6 +216,7 @@ void start_window_backend() {
                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window == nullptr) window_failed("cannot open the window");
     SDL_SetWindowMinimumSize(window, logical_width, logical_height);
+    set_window_icon();
     renderer = SDL_CreateRenderer(window, -1, 0);
     if (renderer == nullptr) window_failed("cannot draw in the window");
     // 320x200 stretched to 320x240 is the 4:3 shape of the original display;
