@@ -7,7 +7,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "unit/vdu/page_fixture.h"
 #include "vdu/pages.h"
 #include "vdu/palette.h"
+#include "support/fixture_support.h"
 
 using byte_vector = std::vector<std::uint8_t>;
 
@@ -44,15 +44,11 @@ protected:
         // The pointer rests outside every dialog.
         headless_set_mouse(2 * 5, 195);
 
-        char pattern[] = "/tmp/kurel-dialogs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
+        scratch_.make("kurel-dialogs");
+        dir_ = scratch_.path;
     }
     void TearDown() override {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
+        scratch_.remove();
         frame_page = stage_page = backdrop_page = canvas_page = clipboard_page = nullptr;
         headless_reset();
     }
@@ -60,11 +56,7 @@ protected:
     // Loads a script (the headless runner's language) and runs its first
     // commands at once, as the runner does before the program starts.
     static void script(const std::string& text) {
-        std::vector<script_command> commands;
-        std::string error;
-        ASSERT_TRUE(parse_script(text + "\nwait 1\n", commands, error)) << error;
-        headless_load_script(commands);
-        headless_run_due_commands();
+        load_script(text + "\nwait 1\n");
     }
 
     // Empties the scratch directory, which stays the current one.
@@ -92,5 +84,6 @@ protected:
     }
 
     scratch_page frame, stage, backdrop, canvas, clipboard;
-    std::filesystem::path dir_, old_;
+    scratch_directory scratch_;
+    std::filesystem::path dir_;
 };

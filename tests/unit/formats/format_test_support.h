@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "vdu/pages.h"
 #include "vdu/palette.h"
+#include "support/fixture_support.h"
 
 using bytes = std::vector<std::uint8_t>;
 
@@ -71,15 +71,12 @@ inline void put32(bytes& b, std::size_t at, std::uint32_t v) {
 class ScratchDirectory : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kurel-formats-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
+        scratch_.make("kurel-formats");
+        dir_ = scratch_.path;
     }
     void TearDown() override {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
+        scratch_.remove();
     }
-    std::filesystem::path dir_, old_;
+    scratch_directory scratch_;
+    std::filesystem::path dir_;
 };

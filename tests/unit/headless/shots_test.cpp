@@ -2,7 +2,6 @@
 // published pages, written by script commands into a temporary directory.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "platform/headless/headless_control.h"
 #include "platform/headless/headless_shots.h"
 #include "platform/platform.h"
+#include "support/fixture_support.h"
 
 namespace fs = std::filesystem;
 
@@ -44,24 +44,15 @@ class HeadlessShots : public ::testing::Test {
 protected:
     void SetUp() override {
         headless_reset();
-        char pattern[] = "/tmp/kurel-shots-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        old_cwd_ = fs::current_path();
-        fs::current_path(dir_);
+        scratch_.make("kurel-shots");
     }
     void TearDown() override {
         headless_reset();
-        fs::current_path(old_cwd_);
-        fs::remove_all(dir_);
+        scratch_.remove();
     }
 
     static void run_script(const std::string& text) {
-        std::vector<script_command> commands;
-        std::string error;
-        ASSERT_TRUE(parse_script(text, commands, error)) << error;
-        headless_load_script(commands);
-        headless_run_due_commands();
+        load_script(text);
     }
 
     // A display of every index in turn and a DAC of distinct entries.
@@ -72,7 +63,7 @@ protected:
                             static_cast<std::uint8_t>(63 - i % 64), static_cast<std::uint8_t>(i / 4));
     }
 
-    fs::path dir_, old_cwd_;
+    scratch_directory scratch_;
 };
 
 TEST(HeadlessWidening, SixBitsToEight) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "platform/headless/headless_control.h"
 #include "vdu/pages.h"
 #include "vdu/palette.h"
+#include "support/fixture_support.h"
 
 class BoxTest : public ::testing::Test {
 protected:
@@ -26,23 +26,18 @@ protected:
         select_palette(1);
         // A recognisable background, so the box can be told from it.
         for (int i = 0; i < page_bytes; ++i) stage_page[i] = 200;
-        char pattern[] = "/tmp/kurel-boxes-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        scratch.make("kurel-boxes", false);
+        dir = scratch.path.string();
     }
     void TearDown() override {
         frame_page = stage_page = backdrop_page = nullptr;
         headless_reset();
-        std::filesystem::remove_all(dir);
+        scratch.remove();
     }
 
     // Loads a script; its commands run at the frame boundaries of the box's passes.
     static void run_script(const std::string& text) {
-        std::vector<script_command> commands;
-        std::string error;
-        ASSERT_TRUE(parse_script(text, commands, error)) << error;
-        headless_load_script(commands);
-        headless_run_due_commands();
+        load_script(text);
     }
 
     std::string path(const std::string& name) const { return dir + "/" + name; }
@@ -63,5 +58,6 @@ protected:
     }
 
     std::vector<std::uint8_t> pages = std::vector<std::uint8_t>(3 * page_bytes);
+    scratch_directory scratch;
     std::string dir;
 };

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/write_budget.h"
+#include "support/fixture_support.h"
 
 namespace fs = std::filesystem;
 
@@ -22,19 +23,14 @@ namespace {
 class PosixFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kurel-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        old_cwd_ = fs::current_path();
-        fs::current_path(dir_);
+        scratch_.make("kurel-files");
+        dir_ = scratch_.path;
         set_write_budget(-1);
         file_status();
     }
     void TearDown() override {
         set_write_budget(-1);
-        fs::current_path(old_cwd_);
-        fs::permissions(dir_, fs::perms::all, fs::perm_options::add);
-        fs::remove_all(dir_);
+        scratch_.remove();
     }
 
     static void put(const std::string& name, const std::string& bytes) {
@@ -64,7 +60,8 @@ protected:
         return names;
     }
 
-    fs::path dir_, old_cwd_;
+    scratch_directory scratch_;
+    fs::path dir_;
 };
 
 TEST_F(PosixFiles, ReadOnlyFileOpensAndReads) {

@@ -23,6 +23,7 @@
 #include "vdu/palette.h"
 #include "vdu/pages.h"
 #include "vdu/text.h"
+#include "support/fixture_support.h"
 
 class ToolMachine : public ::testing::Test {
 protected:
@@ -71,11 +72,7 @@ protected:
     }
 
     void load(const std::string& text) {
-        std::vector<script_command> commands;
-        std::string error;
-        ASSERT_TRUE(parse_script(text, commands, error)) << error;
-        headless_load_script(commands);
-        headless_run_due_commands();
+        load_script(text);
     }
 
     // The mouse handling of one main-loop frame, with the script's input: any stroke or prompt it
