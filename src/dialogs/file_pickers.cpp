@@ -5,7 +5,7 @@
 #include "panel/boxes.h"
 #include "panel/map.h"
 #include "platform/platform.h"
-#include "shell/mouse.h"
+#include "services/mouse.h"
 #include "vdu/palette.h"
 #include "vdu/shapes.h"
 #include "vdu/text.h"

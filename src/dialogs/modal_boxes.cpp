@@ -3,7 +3,7 @@
 
 #include "panel/boxes.h"
 #include "platform/platform.h"
-#include "shell/mouse.h"
+#include "services/mouse.h"
 #include "vdu/palette.h"
 #include "vdu/shapes.h"
 #include "vdu/text.h"

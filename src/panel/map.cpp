@@ -61,3 +61,9 @@ bool point_in_rect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16
                    std::int16_t py) {
     return x1 <= px && px <= x2 && y1 <= py && py <= y2;
 }
+
+map_rect map_entry(int n) {
+    map_rect r{};
+    map_rect_of(n, r);
+    return r;
+}

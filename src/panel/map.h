@@ -25,5 +25,9 @@ std::int16_t map_count_word();
 extern std::int16_t map_count;
 
 void map_rect_of(int n, map_rect& rect);
+
+// Entry n of the map as a rectangle.
+map_rect map_entry(int n);
+
 bool point_in_rect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t px,
                    std::int16_t py);

@@ -10,12 +10,6 @@
 
 namespace {
 
-map_rect entry(int n) {
-    map_rect r{};
-    map_rect_of(n, r);
-    return r;
-}
-
 map_rect grown(const map_rect& r) {
     return {std::int16_t(r.x1 - 1), std::int16_t(r.y1 - 1), std::int16_t(r.x2 + 1), std::int16_t(r.y2 + 1)};
 }
@@ -36,25 +30,25 @@ void bright_frame(const map_rect& r) { edge_frame(r, ui_white, ui_dark_gray); }
 
 void colour_grid() {
     for (int n = 1; n <= 256; ++n) {
-        map_rect r = entry(n);
+        map_rect r = map_entry(n);
         fill_bar(r.x1, r.y1, r.x2, r.y2, static_cast<std::uint8_t>(n - 1), frame_page);
     }
-    sunken_frame(entry(map_grid_frame));
+    sunken_frame(map_entry(map_grid_frame));
 }
 
 void colour_boxes() {
-    draw_colour_box(entry(map_left_colour_box), left_colour);
-    draw_colour_box(entry(map_right_colour_box), right_colour);
+    draw_colour_box(map_entry(map_left_colour_box), left_colour);
+    draw_colour_box(map_entry(map_right_colour_box), right_colour);
 }
 
 // The right colour's mark first, so that the left one is seen when both are the same.
 void colour_marks() {
-    sunken_frame(grown(entry(right_colour + 1)));
-    bright_frame(grown(entry(left_colour + 1)));
+    sunken_frame(grown(map_entry(right_colour + 1)));
+    bright_frame(grown(map_entry(left_colour + 1)));
 }
 
 void status_box() {
-    map_rect r = entry(map_status_box);
+    map_rect r = map_entry(map_status_box);
     fill_bar(r.x1, r.y1, r.x2, r.y2, ui_black, frame_page);
     sunken_frame(r);
     // Centred on the box and not cut to it: a long text runs over the panel.
@@ -133,7 +127,7 @@ void tool_icon(int tool, const map_rect& r) {
 // Buttons for tools 1..14 only; the places of tools 15..22 stay empty.
 void tool_buttons() {
     for (int tool = 1; tool <= 14; ++tool) {
-        map_rect r = entry(map_first_tool_button + tool - 1);
+        map_rect r = map_entry(map_first_tool_button + tool - 1);
         bool sunken = current_tool == tool;
         if (tool == 6) {
             draw_label_button(r, ui_light_gray, ui_black, "a", sunken);
@@ -155,16 +149,16 @@ void draw_colour_box(const map_rect& rect, std::uint8_t colour) {
 
 void draw_panel() {
     // The raised background's black outline falls on row 135, above the panel.
-    draw_raised_box(entry(map_count), ui_light_gray);
+    draw_raised_box(map_entry(map_count), ui_light_gray);
     colour_grid();
     colour_boxes();
     status_box();
     colour_marks();
     tool_buttons();
-    draw_caption_box(entry(map_pal_button), "pal", ui_light_gray);
-    draw_caption_box(entry(map_blur_button), "blur", ui_light_gray);
-    draw_caption_box(entry(map_save_button), "save", ui_light_gray);
-    draw_caption_box(entry(map_open_button), "open", ui_light_gray);
+    draw_caption_box(map_entry(map_pal_button), "pal", ui_light_gray);
+    draw_caption_box(map_entry(map_blur_button), "blur", ui_light_gray);
+    draw_caption_box(map_entry(map_save_button), "save", ui_light_gray);
+    draw_caption_box(map_entry(map_open_button), "open", ui_light_gray);
 }
 
 void draw_colour_area() {

@@ -4,26 +4,16 @@
 
 #include "dialogs/modal_boxes.h"
 #include "files/file_commands.h"
+#include "panel/map_mouse.h"
 #include "panel/tool_settings.h"
-#include "shell/mouse.h"
-#include "shell/settings.h"
-#include "shell/text_conversions.h"
+#include "services/mouse.h"
+#include "services/settings.h"
+#include "services/text_conversions.h"
 #include "tools/blur.h"
-#include "tools/stroke.h"
+#include "tools/tool_dispatch.h"
 #include "vdu/palette.h"
 
 namespace {
-
-// Every test reads the mouse afresh.
-bool mouse_in(const map_rect& r) {
-    return point_in_rect(r.x1, r.y1, r.x2, r.y2, static_cast<std::int16_t>(mouse_x() / 2), mouse_y());
-}
-
-map_rect entry(int n) {
-    map_rect r{};
-    map_rect_of(n, r);
-    return r;
-}
 
 // "index: r,g,b" of a palette entry.
 short_text colour_text(std::uint8_t index) {
@@ -102,12 +92,6 @@ void ask_size(const short_text& prompt, std::uint8_t& size) {
 }
 
 }  // namespace
-
-bool map_pressed(int n, std::int16_t buttons) { return map_hovered(n) && mouse_buttons() == buttons; }
-
-bool map_hovered(int n) { return panel_visible && mouse_in(entry(n)); }
-
-bool rect_pressed(const map_rect& rect, std::int16_t buttons) { return mouse_in(rect) && mouse_buttons() == buttons; }
 
 void ask_spray_size() { ask_size("new size:", spray_size); }
 

@@ -89,35 +89,35 @@ void publish_program_state(const std::uint8_t* const pages[published_page_count]
 // ---------------------------------------------------------------- files
 
 // A file opened through these services; no_file when an open failed.
-using file_handle = int;
-constexpr file_handle no_file = -1;
+using file_id = int;
+constexpr file_id no_file = -1;
 
 // Opens an existing file for reading. A name that does not exist is matched
 // once, case-insensitively, within its directory. "\" is taken as "/".
-file_handle open_existing(const char* name);
+file_id open_existing(const char* name);
 
 // Opens the program's data file: the current directory first; the window
 // backend then also looks in its installed data directory.
-file_handle open_data_file(const char* name);
+file_id open_data_file(const char* name);
 
 // Creates a file for writing. The data goes to a temporary file beside the
 // target, which replaces the target only when file_close finds every write
 // succeeded; otherwise the temporary file is removed and the target is kept.
 // A target marked read-only is refused.
-file_handle create_file(const char* name);
+file_id create_file(const char* name);
 
 // Reads exactly n bytes; fewer is a failure.
-void read_block(file_handle file, void* buffer, std::size_t n);
+void read_block(file_id file, void* buffer, std::size_t n);
 
 // Reads up to n bytes and returns how many were read; the end is no failure.
-std::size_t read_block_counted(file_handle file, void* buffer, std::size_t n);
+std::size_t read_block_counted(file_id file, void* buffer, std::size_t n);
 
 // Writes n bytes; fewer is a failure.
-void write_block(file_handle file, const void* buffer, std::size_t n);
+void write_block(file_id file, const void* buffer, std::size_t n);
 
-void seek_to(file_handle file, std::uint32_t position);
-std::uint32_t file_length(file_handle file);
-void file_close(file_handle file);
+void seek_to(file_id file, std::uint32_t position);
+std::uint32_t file_length(file_id file);
+void file_close(file_id file);
 
 // Takes and clears the pending status: 0 when every file operation since the
 // last call succeeded, else the code of the latest failure.

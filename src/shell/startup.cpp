@@ -1,19 +1,18 @@
-// The program's entry and exit, and the splash of the data file.
+// The program's entry and exit: the start-up report and checks, the pages, the shutdown.
 #include "shell/startup.h"
 
 #include <cstring>
 
 #include "panel/map.h"
 #include "platform/platform.h"
-#include "shell/mouse.h"
+#include "services/mouse.h"
+#include "services/text_conversions.h"
 #include "shell/main_loop.h"
-#include "shell/text_conversions.h"
 #include "vdu/palette.h"
 #include "vdu/text.h"
 
 namespace {
 
-constexpr const char* data_file = "kurel380.dat";
 constexpr std::uint32_t memory_needed = 5 * 64000;
 
 void write_line_part(const short_text& text) { console_write(text.c_str(), text.length()); }
@@ -37,25 +36,6 @@ bool builtin_palettes_intact() {
 }
 
 }  // namespace
-
-void load_splash() {
-    file_handle file = open_data_file(data_file);
-    read_block(file, frame_page, page_bytes);
-    read_block(file, current_palette.data(), current_palette.size());
-    bool failed = file == no_file || file_status() != 0;
-    if (failed) {
-        clear_page(0, frame_page);
-        select_palette(1);
-        draw_text("error: kurel380.dat not found.", 10, 10, ui_light_green, frame_page);
-    }
-    if (file != no_file) file_close(file);
-    file_status();
-    // The DAC keeps six bits of each component; so does the palette in force.
-    for (std::uint8_t& component : current_palette) component &= 63;
-    apply_palette(current_palette);
-    copy_page(frame_page, stage_page);
-    copy_page(frame_page, screen_page);
-}
 
 int program_entry() {
     vdu_init();

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "panel/tool_settings.h"
-#include "shell/mouse.h"
-#include "shell/settings.h"
+#include "services/mouse.h"
+#include "services/settings.h"
 #include "tools/clipboard.h"
-#include "vdu/palette.h"
 #include "vdu/pages.h"
+#include "vdu/palette.h"
 #include "vdu/shapes.h"
 
 namespace {

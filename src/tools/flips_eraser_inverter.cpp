@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "panel/tool_settings.h"
-#include "shell/mouse.h"
+#include "services/mouse.h"
 #include "vdu/pages.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // the button is released. Anti-aliasing is read in every pass.
 #include "tools/shape_tools.h"
 
-#include "shell/mouse.h"
-#include "shell/settings.h"
+#include "services/mouse.h"
+#include "services/settings.h"
 #include "vdu/antialias.h"
 #include "vdu/pages.h"
 #include "vdu/palette.h"

@@ -7,7 +7,7 @@
 
 #include "panel/tool_settings.h"
 #include "platform/platform.h"
-#include "shell/mouse.h"
+#include "services/mouse.h"
 #include "vdu/pages.h"
 
 namespace {

@@ -19,15 +19,6 @@ struct stroke_record {
 // The drawing area as a record: rows 0..134 with the panel shown, the whole page without it.
 stroke_record drawing_area();
 
-// Once a frame: sets the cursor shape and runs a stroke when the left or the
-// right button alone is down.
-void handle_canvas_mouse();
-
-// Anchors the record at the mouse, runs the selected tool with the given
-// colour, and copies rows 0..bottom of stage_page into canvas_page unless
-// the stroke cleared commit.
-void run_tool(stroke_record& record, std::uint8_t colour);
-
 // One pass of the rubber-band pattern ends here: the frame is shown, and
 // both buttons held together cancel the stroke for good.
 void show_pass(stroke_record& record);

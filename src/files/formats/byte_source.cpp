@@ -73,7 +73,7 @@ bool refill_stream(byte_stream& stream) {
 
 format_result write_file_bytes(const char* name, std::span<const std::uint8_t> bytes) {
     file_status();
-    file_handle file = create_file(name);
+    file_id file = create_file(name);
     if (file == no_file) {
         file_status();
         return format_result::cannot_create;

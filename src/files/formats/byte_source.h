@@ -15,7 +15,7 @@
 
 struct byte_source {
     std::span<const std::uint8_t> memory;   // used when file is no_file
-    file_handle file = no_file;
+    file_id file = no_file;
     std::uint32_t length = 0;
     bool failed = false;                    // a read of the file failed
 };

@@ -362,9 +362,9 @@ void publish_program_state(const std::uint8_t* const pages[published_page_count]
 
 // ---------------------------------------------------------------- data file
 
-file_handle open_data_file(const char* name) {
+file_id open_data_file(const char* name) {
     // The current directory only: a run never depends on an installed copy.
-    const file_handle file = open_existing_path(name);
+    const file_id file = open_existing_path(name);
     if (file == no_file) note_open_failure();
     return file;
 }

@@ -1,11 +1,11 @@
 // The file services of platform.h on POSIX calls: a small table of open
 // files, the pending status, and saving through a temporary file so that a
 // failed write never damages the file it was meant to replace.
-// glibc's <fcntl.h> declares a struct of the same name as our file_handle;
+// glibc's <fcntl.h> declares a struct of the same name as our file_id;
 // it is renamed here, before platform.h is seen.
-#define file_handle glibc_file_handle
+#define file_id glibc_file_handle
 #include <fcntl.h>
-#undef file_handle
+#undef file_id
 
 #include "platform/posix/posix_files.h"
 
@@ -46,7 +46,7 @@ int code_for_errno(int error) {
 
 // The open file behind a handle, or nullptr (and a pending failure) for a
 // handle that names no open file.
-open_file* file_of(file_handle file) {
+open_file* file_of(file_id file) {
     if (file < 0 || file >= max_open_files || open_files[file].descriptor < 0) {
         fail(file_error_bad_handle);
         return nullptr;
@@ -54,7 +54,7 @@ open_file* file_of(file_handle file) {
     return &open_files[file];
 }
 
-file_handle free_slot() {
+file_id free_slot() {
     for (int i = 0; i < max_open_files; ++i)
         if (open_files[i].descriptor < 0) return i;
     return no_file;
@@ -83,8 +83,8 @@ std::string case_insensitive_match(const std::string& directory, const std::stri
 }
 
 // Opens path read-only; the code of the failure in error when it fails.
-file_handle open_for_reading(const char* name, int& error) {
-    file_handle slot = free_slot();
+file_id open_for_reading(const char* name, int& error) {
+    file_id slot = free_slot();
     if (slot == no_file) {
         error = file_error_too_many_open;
         return no_file;
@@ -160,22 +160,22 @@ bool same_name_ignoring_case(const char* a, const char* b) {
     }
 }
 
-file_handle open_existing_path(const char* path) {
+file_id open_existing_path(const char* path) {
     int error = 0;
     return open_for_reading(path, error);
 }
 
 void note_open_failure() { fail(file_error_not_found); }
 
-file_handle open_existing(const char* name) {
+file_id open_existing(const char* name) {
     int error = 0;
-    file_handle file = open_for_reading(name, error);
+    file_id file = open_for_reading(name, error);
     if (file == no_file) fail(error);
     return file;
 }
 
-file_handle create_file(const char* name) {
-    file_handle slot = free_slot();
+file_id create_file(const char* name) {
+    file_id slot = free_slot();
     if (slot == no_file) {
         fail(file_error_too_many_open);
         return no_file;
@@ -213,12 +213,12 @@ file_handle create_file(const char* name) {
     return slot;
 }
 
-void read_block(file_handle file, void* buffer, std::size_t n) {
+void read_block(file_id file, void* buffer, std::size_t n) {
     if (file_of(file) == nullptr) return;
     if (read_block_counted(file, buffer, n) != n) fail(file_error_read);
 }
 
-std::size_t read_block_counted(file_handle file, void* buffer, std::size_t n) {
+std::size_t read_block_counted(file_id file, void* buffer, std::size_t n) {
     open_file* f = file_of(file);
     if (f == nullptr) return 0;
     auto* bytes = static_cast<std::uint8_t*>(buffer);
@@ -236,7 +236,7 @@ std::size_t read_block_counted(file_handle file, void* buffer, std::size_t n) {
     return done;
 }
 
-void write_block(file_handle file, const void* buffer, std::size_t n) {
+void write_block(file_id file, const void* buffer, std::size_t n) {
     open_file* f = file_of(file);
     if (f == nullptr) return;
     if (!f->writing) {
@@ -258,13 +258,13 @@ void write_block(file_handle file, const void* buffer, std::size_t n) {
     }
 }
 
-void seek_to(file_handle file, std::uint32_t position) {
+void seek_to(file_id file, std::uint32_t position) {
     open_file* f = file_of(file);
     if (f == nullptr) return;
     if (lseek(f->descriptor, static_cast<off_t>(position), SEEK_SET) < 0) fail(file_error_seek);
 }
 
-std::uint32_t file_length(file_handle file) {
+std::uint32_t file_length(file_id file) {
     open_file* f = file_of(file);
     if (f == nullptr) return 0;
     struct stat info;
@@ -277,7 +277,7 @@ std::uint32_t file_length(file_handle file) {
     return static_cast<std::uint32_t>(info.st_size);
 }
 
-void file_close(file_handle file) {
+void file_close(file_id file) {
     open_file* f = file_of(file);
     if (f == nullptr) return;
     if (f->writing) {

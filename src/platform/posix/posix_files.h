@@ -25,7 +25,7 @@ constexpr int file_error_seek = 103;
 // Opens path for reading exactly as open_existing does (separators, the
 // single case-insensitive retry), but leaves the pending status alone when it
 // fails, so a backend can try several places for one file.
-file_handle open_existing_path(const char* path);
+file_id open_existing_path(const char* path);
 
 // Records a failed open in the pending status, for a backend whose every try
 // with open_existing_path failed.

@@ -101,12 +101,12 @@ void publish_program_state(const std::uint8_t* const[published_page_count], cons
 
 // ---------------------------------------------------------------- data file
 
-file_handle open_data_file(const char* name) {
+file_id open_data_file(const char* name) {
     // The current directory first, as the original looked; then beside the
     // executable, in the data directory of the installation it lies in
     // (wherever that was installed), and in the configured data directory,
     // so an installed program finds its splash from any folder.
-    file_handle file = open_existing_path(name);
+    file_id file = open_existing_path(name);
     if (file != no_file) return file;
     const std::string beside = executable_directory();
     std::string places[3] = {beside, beside + "../share/kurel/", KUREL_DATA_DIR "/"};

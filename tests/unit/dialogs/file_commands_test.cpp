@@ -12,9 +12,9 @@
 #include "files/formats/palette_file.h"
 #include "files/formats/pcx_format.h"
 #include "files/formats/picture_formats.h"
-#include "shell/mouse.h"
 #include "panel/boxes.h"
 #include "platform/posix/write_budget.h"
+#include "services/mouse.h"
 #include "tools/clipboard.h"
 #include "vdu/text.h"
 

@@ -7,7 +7,7 @@
 #include "dialogs/file_pickers.h"
 #include "panel/boxes.h"
 #include "platform/platform.h"
-#include "shell/mouse.h"
+#include "services/mouse.h"
 #include "vdu/shapes.h"
 #include "vdu/text.h"
 

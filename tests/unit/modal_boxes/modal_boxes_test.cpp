@@ -3,7 +3,7 @@
 
 #include "box_fixture.h"
 #include "dialogs/modal_boxes.h"
-#include "shell/mouse.h"
+#include "services/mouse.h"
 
 namespace {
 

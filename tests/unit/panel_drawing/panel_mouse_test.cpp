@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "panel/map_mouse.h"
 #include "tools/blur.h"
 
 namespace {

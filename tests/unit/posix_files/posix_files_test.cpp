@@ -47,7 +47,7 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    static std::string read_all(file_handle f) {
+    static std::string read_all(file_id f) {
         std::string bytes(file_length(f), '\0');
         read_block(f, bytes.data(), bytes.size());
         return bytes;
@@ -67,7 +67,7 @@ protected:
 TEST_F(PosixFiles, ReadOnlyFileOpensAndReads) {
     put("pic.raw", "abcdef");
     chmod("pic.raw", 0444);
-    file_handle f = open_existing("pic.raw");
+    file_id f = open_existing("pic.raw");
     ASSERT_NE(f, no_file);
     EXPECT_EQ(file_length(f), 6u);
     EXPECT_EQ(read_all(f), "abcdef");
@@ -111,7 +111,7 @@ TEST_F(PosixFiles, OpenTakesBackslashAndMatchesCaseOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        file_handle f = open_existing(c.name);
+        file_id f = open_existing(c.name);
         if (c.expected == nullptr) {
             EXPECT_EQ(f, no_file);
             EXPECT_NE(file_status(), 0);
@@ -126,7 +126,7 @@ TEST_F(PosixFiles, OpenTakesBackslashAndMatchesCaseOnce) {
 
 TEST_F(PosixFiles, FailuresStayPendingUntilTakenAndLaterOnesReplaceThem) {
     put("five", "12345");
-    file_handle f = open_existing("five");
+    file_id f = open_existing("five");
     ASSERT_NE(f, no_file);
     char buffer[8] = {};
     read_block(f, buffer, 8);                  // short: a failure
@@ -169,7 +169,7 @@ TEST_F(PosixFiles, EveryOperationOnNoFileFails) {
 TEST_F(PosixFiles, CreateReplacesOnlyAtCloseAndLeavesNoTemporaryFile) {
     put("pic.k38", "old");
     chmod("pic.k38", 0640);
-    file_handle f = create_file("pic.k38");
+    file_id f = create_file("pic.k38");
     ASSERT_NE(f, no_file);
     write_block(f, "new ", 4);
     EXPECT_EQ(contents("pic.k38"), "old");     // not replaced while writing
@@ -195,7 +195,7 @@ TEST_F(PosixFiles, CreateReplacesOnlyAtCloseAndLeavesNoTemporaryFile) {
 TEST_F(PosixFiles, FailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
     put("pic.raw", "precious");
     set_write_budget(10);
-    file_handle f = create_file("pic.raw");
+    file_id f = create_file("pic.raw");
     ASSERT_NE(f, no_file);
     write_block(f, "123456", 6);
     EXPECT_EQ(file_status(), 0);
@@ -233,7 +233,7 @@ TEST_F(PosixFiles, OpenDataFileHelperLeavesStatusAlone) {
     put("kurel380.dat", "d");
     EXPECT_EQ(open_existing_path("elsewhere/kurel380.dat"), no_file);
     EXPECT_EQ(file_status(), 0);
-    file_handle f = open_existing_path("KUREL380.DAT");
+    file_id f = open_existing_path("KUREL380.DAT");
     ASSERT_NE(f, no_file);
     file_close(f);
     note_open_failure();

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/headless/headless_control.h"
-#include "shell/mouse.h"
-#include "vdu/palette.h"
+#include "services/mouse.h"
 #include "vdu/pages.h"
+#include "vdu/palette.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/text_conversions.h"
+#include "services/text_conversions.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tools/stroke.h"
+#include "tools/tool_dispatch.h"
 
 namespace {
 

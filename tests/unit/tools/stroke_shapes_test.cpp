@@ -1,6 +1,6 @@
 #include "tool_machine.h"
 
-#include "tools/stroke.h"
+#include "tools/tool_dispatch.h"
 #include "vdu/antialias.h"
 #include "vdu/shapes.h"
 

@@ -17,13 +17,13 @@
 #include "panel/tool_settings.h"
 #include "platform/headless/headless_control.h"
 #include "platform/headless/headless_script.h"
-#include "shell/settings.h"
+#include "services/settings.h"
+#include "support/fixture_support.h"
 #include "tools/clipboard.h"
 #include "unit/vdu/page_fixture.h"
-#include "vdu/palette.h"
 #include "vdu/pages.h"
+#include "vdu/palette.h"
 #include "vdu/text.h"
-#include "support/fixture_support.h"
 
 class ToolMachine : public ::testing::Test {
 protected:

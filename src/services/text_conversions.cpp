@@ -1,5 +1,5 @@
 // Conversions between numbers and texts used by the report, the status line and the prompts.
-#include "shell/text_conversions.h"
+#include "services/text_conversions.h"
 
 short_text hex_text(std::uint32_t value) {
     static constexpr char digits[] = "0123456789ABCDEF";

@@ -1,5 +1,5 @@
 // The five mouse queries through which the program sees the mouse driver.
-#include "shell/mouse.h"
+#include "services/mouse.h"
 
 #include "platform/platform.h"
 #include "vdu/cursor.h"

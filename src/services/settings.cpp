@@ -1,5 +1,5 @@
 // Flags of the main loop that other units read.
-#include "shell/settings.h"
+#include "services/settings.h"
 
 bool panel_visible = true;
 bool antialias = false;
