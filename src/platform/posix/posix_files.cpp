@@ -31,6 +31,7 @@ struct open_file {
 constexpr int max_open_files = 16;
 open_file open_files[max_open_files];
 int pending_status = 0;
+std::uint32_t written_closed = 0;
 
 void fail(int code) { pending_status = code; }
 
@@ -289,11 +290,14 @@ void file_close(file_id file) {
             unlink(f->temporary.c_str());
             fail(file_error_write);
         }
+        ++written_closed;
     } else {
         close(f->descriptor);
     }
     *f = open_file{};
 }
+
+std::uint32_t written_files_closed() { return written_closed; }
 
 int file_status() {
     int status = pending_status;
