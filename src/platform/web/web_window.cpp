@@ -12,6 +12,7 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -142,6 +143,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kurel_pointer_event(float logical_x, float 
 }
 
 void start_web_backend() {
+    // Emscripten's C library starts with a umask of 777, which would make
+    // every file the program saves unreadable, and read-only to its next save.
+    umask(022);
     kurel_load_files();
     kurel_page_start(display, &dac[0][0], rgba);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on_key_down);
