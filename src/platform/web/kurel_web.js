@@ -21,6 +21,7 @@ mergeInto(LibraryManager.library, {
     saving: false,
     saveAgain: false,
     downloads: [],
+    ended: false,
     stats: {waits: 0, draws: 0, saves: 0},
 
     wake: function() {
@@ -67,6 +68,8 @@ mergeInto(LibraryManager.library, {
     },
 
     pointer: function(event) {
+      event.preventDefault();
+      if (kurelPage.ended) return;
       var box = kurelPage.canvas.getBoundingClientRect();
       var x = (event.clientX - box.left) * 320 / box.width;
       var y = (event.clientY - box.top) * 240 / box.height;
@@ -77,7 +80,6 @@ mergeInto(LibraryManager.library, {
       if (event.type === 'pointerdown') kurelPage.canvas.setPointerCapture(event.pointerId);
       _kurel_pointer_event(x, y, buttons, pressed);
       kurelPage.wake();
-      event.preventDefault();
     },
 
     // A name the chooser gives, as a name in the folder: its last part, not
@@ -127,7 +129,7 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  kurel_load_files__deps: ['$kurelPage', '$FS', '$IDBFS'],
+  kurel_load_files__deps: ['$kurelPage', '$FS', '$IDBFS', '$callUserCallback'],
   kurel_load_files: function() {
     return Asyncify.handleSleep(function(wakeUp) {
       FS.mkdir(kurelPage.folder);
@@ -135,7 +137,7 @@ mergeInto(LibraryManager.library, {
       FS.syncfs(true, function(error) {
         if (error) console.warn('kurel: the files kept in IndexedDB could not be read', error);
         FS.chdir(kurelPage.folder);
-        wakeUp();
+        callUserCallback(wakeUp);
       });
     });
   },
@@ -196,7 +198,7 @@ mergeInto(LibraryManager.library, {
     kurelPage.stats.draws++;
   },
 
-  kurel_wait__deps: ['$kurelPage'],
+  kurel_wait__deps: ['$kurelPage', '$callUserCallback'],
   kurel_wait: function(ms, wakeOnInput) {
     // Asyncify calls this again when it resumes the program; only the
     // first call waits.
@@ -209,7 +211,8 @@ mergeInto(LibraryManager.library, {
         done = true;
         if (timer !== null) clearTimeout(timer);
         if (kurelPage.waking === finish) kurelPage.waking = null;
-        wakeUp();
+        // As any callback into the program: its end (exit) is no error.
+        callUserCallback(wakeUp);
       }
       if (ms > 0) {
         // Whole milliseconds, rounded up: a timer never ends before the time asked.
@@ -230,6 +233,7 @@ mergeInto(LibraryManager.library, {
 
   kurel_program_ended__deps: ['$kurelPage'],
   kurel_program_ended: function(code) {
+    kurelPage.ended = true;
     var notice = document.getElementById('ended');
     document.getElementById('ended-code').textContent = code === 0 ? '' : ' (exit code ' + code + ')';
     notice.hidden = false;

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int display_width = 320;
-constexpr int display_height = 200;
 constexpr double frame_ms = 1000.0 / 70;
 constexpr double idle_key_wait_ms = 50;
 
@@ -45,7 +43,19 @@ std::uint8_t key_buffer[key_buffer_size];
 std::size_t key_first = 0;
 std::size_t key_count = 0;
 
-double now_ms() { return emscripten_get_now(); }
+double clock_ms = 0;              // the browser's clock as last read
+std::uint32_t polls_unclocked = 0;  // polls since then
+// A poll loop runs hundreds of times a frame and every look at the clock is
+// a call out to JavaScript: polls read it afresh only this often.
+constexpr std::uint32_t polls_per_clock_read = 64;
+
+double now_ms() {
+    clock_ms = emscripten_get_now();
+    polls_unclocked = 0;
+    return clock_ms;
+}
+
+double poll_clock_ms() { return ++polls_unclocked >= polls_per_clock_read ? now_ms() : clock_ms; }
 
 // Appends the codes of one key, or none of them when the buffer is full (as
 // the BIOS drops a key it has no room for), so a 0 never loses its scan code.
@@ -108,8 +118,8 @@ void show_display() {
     next_show_ms = now > next_show_ms + frame_ms ? now + frame_ms : next_show_ms + frame_ms;
 }
 
-bool show_when_due() {
-    if (!display_stale || now_ms() < next_show_ms) return false;
+bool show_when_due(double now) {
+    if (!display_stale || now < next_show_ms) return false;
     show_display();
     return true;
 }
@@ -119,6 +129,7 @@ void wait_until(double deadline, bool wake_on_input) {
     if (display_stale && next_show_ms < deadline) deadline = next_show_ms;
     const double ms = deadline - now_ms();
     kurel_wait(ms > 0 ? ms : 0, wake_on_input ? 1 : 0);
+    now_ms();
 }
 
 // One poll of the program (a mouse reading, a key test). A program that
@@ -126,8 +137,8 @@ void wait_until(double deadline, bool wake_on_input) {
 // is due, or input comes, instead of spinning.
 void poll() {
     save_files_when_written();
-    if (show_when_due()) return;
-    const double now = now_ms();
+    const double now = poll_clock_ms();
+    if (show_when_due(now)) return;
     if (now - last_frame_ms > 2 * frame_ms) wait_until(now + frame_ms, true);
 }
 
@@ -171,7 +182,7 @@ void display_frame_copied() {
     // slowly the program draws.
     wait_until(next_show_ms, false);
     show_display();
-    last_frame_ms = now_ms();
+    last_frame_ms = clock_ms;
 }
 
 void display_memory_changed() { display_stale = true; }
@@ -199,7 +210,7 @@ void mouse_driver_state(std::int16_t& buttons, std::int16_t& x, std::int16_t& y)
     poll();
     x = pointer_x;
     y = pointer_y;
-    buttons = driver_buttons_held(pointer_buttons, static_cast<std::uint64_t>(now_ms()));
+    buttons = driver_buttons_held(pointer_buttons, static_cast<std::uint64_t>(clock_ms));
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -212,9 +223,9 @@ bool key_waiting() {
 std::uint8_t next_key_code() {
     for (;;) {
         save_files_when_written();
-        show_when_due();
+        show_when_due(now_ms());
         if (key_count > 0) return take_key();
-        wait_until(now_ms() + idle_key_wait_ms, true);
+        wait_until(clock_ms + idle_key_wait_ms, true);
     }
 }
 
@@ -223,8 +234,8 @@ std::uint8_t next_key_code() {
 void wait_ms(std::uint32_t milliseconds) {
     const double end = now_ms() + milliseconds;
     for (;;) {
-        show_when_due();
-        if (now_ms() >= end) return;
+        show_when_due(clock_ms);
+        if (clock_ms >= end) return;
         wait_until(end, false);
     }
 }
