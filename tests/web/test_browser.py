@@ -99,12 +99,19 @@ window.kurelTest = {
     return true;
   },
   screen: function() { return this.base64(Module.kurelScreen()); },
+  // The canvas holds the display blown up by whole pixels: the centre of
+  // each block is that pixel.
   canvas: function() {
     var canvas = document.getElementById('screen');
-    var rgba = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
-    var rgb = new Uint8Array(320 * 200 * 3);
-    for (var i = 0, j = 0; i < rgba.length; i += 4) {
-      rgb[j++] = rgba[i]; rgb[j++] = rgba[i + 1]; rgb[j++] = rgba[i + 2];
+    var across = canvas.width / 320, down = canvas.height / 200;
+    if (across !== Math.floor(across) || down !== Math.floor(down)) return '';
+    var rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    var rgb = new Uint8Array(320 * 200 * 3), j = 0;
+    for (var y = 0; y < 200; ++y) {
+      for (var x = 0; x < 320; ++x) {
+        var i = 4 * ((y * down + (down >> 1)) * canvas.width + x * across + (across >> 1));
+        rgb[j++] = rgba[i]; rgb[j++] = rgba[i + 1]; rgb[j++] = rgba[i + 2];
+      }
     }
     return this.base64(rgb);
   },
@@ -197,6 +204,17 @@ class Page:
             raise ks.ScenarioFailure("the page does not show %s: %d pixels differ, DAC %s (page screen in %s)"
                                      % (what, differ, "equal" if screen[64000:] == dac else "differs", where))
 
+    def open_picture(self, name, notice, opened):
+        """F3, the name, Enter: the notice that it loaded, then the picture."""
+        self.browser.key("F3")
+        time.sleep(0.1)
+        self.browser.type(name)
+        self.browser.key("Enter")
+        self.rest()
+        self.shows(notice, "the notice after opening " + name)
+        self.browser.key("Enter")
+        self.shows(opened, "the picture of " + name)
+
     def start_editing(self, shots):
         """From a fresh page: the welcome box, Enter twice, the frame loop.
         Returns the seconds from the start of the page load to the welcome box."""
@@ -273,14 +291,7 @@ def test_the_page_draws_saves_reloads_and_opens():
         # After a reload the picture is still there and opens with F3.
         page.open()
         page.start_editing(shots)
-        browser.key("F3")
-        time.sleep(0.1)
-        browser.type("pic")
-        browser.key("Enter")
-        page.rest()
-        page.shows(shots["loaded"], "the notice after opening pic")
-        browser.key("Enter")
-        page.shows(shots["opened"], "the picture opened again after the reload")
+        page.open_picture("pic", shots["loaded"], shots["opened"])
         ks.expect(page.canvas_shows(shots["opened"]), "the canvas shows the opened picture")
 
         # A PCX put in through the file chooser opens with F3.
@@ -291,14 +302,7 @@ def test_the_page_draws_saves_reloads_and_opens():
             saves = browser.evaluate("Module.kurelStats.saves")
             browser.set_files("#files-in", [path])
             browser.wait_for("Module.kurelStats.saves > %d && Module.kurelFilesSaved()" % saves, 10)
-        browser.key("F3")
-        time.sleep(0.1)
-        browser.type("art.pcx")
-        browser.key("Enter")
-        page.rest()
-        page.shows(shots["pcx_loaded"], "the notice after opening the PCX put in")
-        browser.key("Enter")
-        page.shows(shots["pcx_opened"], "the PCX put in through the file chooser")
+        page.open_picture("art.pcx", shots["pcx_loaded"], shots["pcx_opened"])
 
         # The confirmed quit ends the program; the page says so and offers a new start.
         browser.key("Escape")

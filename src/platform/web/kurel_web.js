@@ -11,8 +11,9 @@ mergeInto(LibraryManager.library, {
   $kurelPage__deps: ['$FS'],
   $kurelPage: {
     folder: '/kurel',
-    canvas: null,
+    canvas: null,      // the page's canvas
     context: null,
+    display: null,     // 320x200, the display as the DAC shows it
     image: null,
     buttons: 0,        // pointer buttons held, as the driver's mask
     waking: null,      // ends the wait in progress when input may end it
@@ -60,11 +61,31 @@ mergeInto(LibraryManager.library, {
     },
 
     // The canvas as large as the stage allows, in the 4:3 shape, centred.
+    // Sharp scaling: the display is drawn at the largest whole multiple of
+    // 320x200 that fits in the canvas's device pixels, each pixel a clean
+    // block, and the browser smooths only the last, smaller step.
     fit: function() {
       var stage = document.getElementById('stage');
-      var width = Math.min(stage.clientWidth, stage.clientHeight * 4 / 3);
-      kurelPage.canvas.style.width = Math.floor(width) + 'px';
-      kurelPage.canvas.style.height = Math.floor(width * 3 / 4) + 'px';
+      var canvas = kurelPage.canvas;
+      var width = Math.floor(Math.min(stage.clientWidth, stage.clientHeight * 4 / 3));
+      var height = Math.floor(width * 3 / 4);
+      canvas.style.width = width + 'px';
+      canvas.style.height = height + 'px';
+      var ratio = window.devicePixelRatio || 1;
+      var across = Math.max(1, Math.floor(width * ratio / 320));
+      var down = Math.max(1, Math.floor(height * ratio / 200));
+      if (canvas.width !== 320 * across || canvas.height !== 200 * down) {
+        canvas.width = 320 * across;
+        canvas.height = 200 * down;
+        kurelPage.present();
+      }
+    },
+
+    // The display, blown up by whole pixels into the canvas.
+    present: function() {
+      var context = kurelPage.context;
+      context.imageSmoothingEnabled = false;
+      context.drawImage(kurelPage.display, 0, 0, kurelPage.canvas.width, kurelPage.canvas.height);
     },
 
     pointer: function(event) {
@@ -150,7 +171,10 @@ mergeInto(LibraryManager.library, {
     var canvas = document.getElementById('screen');
     kurelPage.canvas = canvas;
     kurelPage.context = canvas.getContext('2d');
-    kurelPage.image = kurelPage.context.createImageData(320, 200);
+    kurelPage.display = document.createElement('canvas');
+    kurelPage.display.width = 320;
+    kurelPage.display.height = 200;
+    kurelPage.image = kurelPage.display.getContext('2d').createImageData(320, 200);
     ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function(type) {
       canvas.addEventListener(type, kurelPage.pointer);
     });
@@ -194,7 +218,8 @@ mergeInto(LibraryManager.library, {
   kurel_draw__deps: ['$kurelPage'],
   kurel_draw: function(rgba) {
     kurelPage.image.data.set(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4));
-    kurelPage.context.putImageData(kurelPage.image, 0, 0);
+    kurelPage.display.getContext('2d').putImageData(kurelPage.image, 0, 0);
+    kurelPage.present();
     kurelPage.stats.draws++;
   },
 

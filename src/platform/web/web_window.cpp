@@ -6,7 +6,9 @@
 // Asyncify where the window would sleep, so an idle page costs no more than
 // the frames it shows.
 #include "platform/platform.h"
+#include "platform/host/dac_colours.h"
 #include "platform/input/driver_mouse.h"
+#include "platform/input/key_buffer.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_page.h"
 
@@ -38,11 +40,6 @@ std::int16_t pointer_x = 320;
 std::int16_t pointer_y = 100;
 std::int16_t pointer_buttons = 0;
 
-constexpr std::size_t key_buffer_size = 256;
-std::uint8_t key_buffer[key_buffer_size];
-std::size_t key_first = 0;
-std::size_t key_count = 0;
-
 double clock_ms = 0;              // the browser's clock as last read
 std::uint32_t polls_unclocked = 0;  // polls since then
 // A poll loop runs hundreds of times a frame and every look at the clock is
@@ -57,21 +54,6 @@ double now_ms() {
 
 double poll_clock_ms() { return ++polls_unclocked >= polls_per_clock_read ? now_ms() : clock_ms; }
 
-// Appends the codes of one key, or none of them when the buffer is full (as
-// the BIOS drops a key it has no room for), so a 0 never loses its scan code.
-void put_keys(const std::uint8_t* codes, std::size_t count) {
-    if (key_count + count > key_buffer_size) return;
-    for (std::size_t i = 0; i < count; ++i)
-        key_buffer[(key_first + key_count++) % key_buffer_size] = codes[i];
-}
-
-std::uint8_t take_key() {
-    const std::uint8_t code = key_buffer[key_first];
-    key_first = (key_first + 1) % key_buffer_size;
-    --key_count;
-    return code;
-}
-
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     const browser_key key {event->code, event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0};
     if (is_browser_fullscreen_toggle(key)) {
@@ -81,20 +63,13 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     std::uint8_t codes[2];
     const std::size_t count = codes_for_browser_key(key, codes);
     if (count == 0) return EM_FALSE;   // the browser's own keys stay the browser's
-    put_keys(codes, count);
+    put_key_codes(codes, count);
     kurel_wake();
     return EM_TRUE;                    // no scrolling, no help page, no focus change
 }
 
 void rebuild_dac_colours() {
-    for (int i = 0; i < 256; ++i) {
-        std::uint32_t colour = 0xFF000000u;
-        for (int c = 0; c < 3; ++c) {
-            const std::uint32_t v = dac[i][c];
-            colour |= ((v << 2) | (v >> 4)) << (8 * c);
-        }
-        dac_colours[i] = colour;
-    }
+    widen_dac(dac, 0, 8, 16, dac_colours);
     dac_colours_stale = false;
 }
 
@@ -217,14 +192,14 @@ void mouse_driver_state(std::int16_t& buttons, std::int16_t& x, std::int16_t& y)
 
 bool key_waiting() {
     poll();
-    return key_count > 0;
+    return key_codes_waiting();
 }
 
 std::uint8_t next_key_code() {
     for (;;) {
         save_files_when_written();
         show_when_due(now_ms());
-        if (key_count > 0) return take_key();
+        if (key_codes_waiting()) return take_key_code();
         wait_until(clock_ms + idle_key_wait_ms, true);
     }
 }
