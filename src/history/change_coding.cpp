@@ -16,14 +16,18 @@ std::uint64_t word_at(const std::uint8_t* p) {
     return w;
 }
 
+// True when none of the eight bytes of w is 0.
+bool no_zero_byte(std::uint64_t w) {
+    constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    return ((w - ones) & ~w & highs) == 0;
+}
+
 // The first position from i on where the blocks differ, or n. Equal stretches
-// are skipped 32 bytes at a time.
+// are skipped a block at a time.
 std::size_t next_difference(const std::uint8_t* before, const std::uint8_t* after, std::size_t i, std::size_t n) {
-    while (i + 32 <= n && ((word_at(before + i) ^ word_at(after + i)) | (word_at(before + i + 8) ^ word_at(after + i + 8)) |
-                           (word_at(before + i + 16) ^ word_at(after + i + 16)) |
-                           (word_at(before + i + 24) ^ word_at(after + i + 24))) == 0) {
-        i += 32;
-    }
+    constexpr std::size_t block = 64;
+    while (i + block <= n && std::memcmp(before + i, after + i, block) == 0) i += block;
+    while (i + 8 <= n && word_at(before + i) == word_at(after + i)) i += 8;
     while (i < n && before[i] == after[i]) ++i;
     return i;
 }
@@ -33,6 +37,11 @@ std::size_t next_difference(const std::uint8_t* before, const std::uint8_t* afte
 // end of the block, or n.
 std::size_t changes_end(const std::uint8_t* before, const std::uint8_t* after, std::size_t i, std::size_t n) {
     while (i < n) {
+        // Where every byte differs, eight at a time.
+        if (i + 8 <= n && no_zero_byte(word_at(before + i) ^ word_at(after + i))) {
+            i += 8;
+            continue;
+        }
         if (before[i] != after[i]) {
             ++i;
             continue;
