@@ -130,7 +130,7 @@ void main_loop() {
     draw_panel();
     copy_page(frame_page, stage_page);
     message_box("press f1 to view help.");
-    clear_history();
+    clear_history();   // undo goes back as far as the first picture edited
 
     do {
         main_loop_frame(s);
