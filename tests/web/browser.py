@@ -189,6 +189,12 @@ class Browser:
             self.send("Input.dispatchKeyEvent", type="rawKeyDown", **common)
         self.send("Input.dispatchKeyEvent", type="keyUp", **common)
 
+    def ctrl(self, letter):
+        """Ctrl and a letter key, as the keyboard gives it."""
+        common = dict(key=letter, code="Key" + letter.upper(), windowsVirtualKeyCode=ord(letter.upper()), modifiers=2)
+        self.send("Input.dispatchKeyEvent", type="rawKeyDown", **common)
+        self.send("Input.dispatchKeyEvent", type="keyUp", **common)
+
     def type(self, text):
         for c in text:
             code = "Key" + c.upper() if c.isalpha() else ("Digit" + c if c.isdigit() else "")

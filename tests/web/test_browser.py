@@ -3,7 +3,7 @@ served on the loopback and opened in headless Chromium, driven with keys and
 the pointer through the DevTools protocol. Every screen it reaches is
 compared, byte for byte, with what kurel-headless shows for the same
 actions: the welcome box, the frame loop, a line drawn with the line tool,
-the picture saved as K38 and opened again after a reload of the page (its
+undo and redo, the picture saved as K38 and opened again after a reload of the page (its
 folder kept in IndexedDB), and a PCX put in through the page's file chooser.
 The page's files, its start and an idle page's frame rate are checked too.
 
@@ -57,7 +57,8 @@ def references(pcx):
     """The screens and the file kurel-headless gives for the browser test's actions."""
     welcome = ks.run("wait 140\nshot welcome.raw\n")
     saving = ks.run(ks.READY + POINTER_AT_REST + "shot ready.raw\n" + DRAW_LINE + POINTER_AT_REST +
-                    "shot drawn.raw\nkey f2\nwait 3\ntype pic\nkey enter\n" + NOTICE + "shot saved.raw\n"
+                    "shot drawn.raw\nkey 26\nwait 3\nshot undone.raw\nkey 25\nwait 3\nshot redone.raw\n"
+                    "key f2\nwait 3\ntype pic\nkey enter\n" + NOTICE + "shot saved.raw\n"
                     "key enter\nwait 4\n" + ks.QUIT + "wait 200\n")
     ks.expect(saving.code == 0 and saving.exists("pic.K38"), "the headless run saves pic.K38", saving)
     opening = ks.run(ks.READY + POINTER_AT_REST + "key f3\nwait 3\ntype pic\nkey enter\n" + NOTICE +
@@ -67,10 +68,12 @@ def references(pcx):
                      files={"pic.K38": saving.read("pic.K38"), "art.pcx": pcx})
     ks.expect(opening.code == 0, "the headless run opens both pictures", opening)
     shots = {"welcome": welcome.raw_shot("welcome.raw")}
-    for name in ("ready", "drawn", "saved"):
+    for name in ("ready", "drawn", "undone", "redone", "saved"):
         shots[name] = saving.raw_shot(name + ".raw")
     for name in ("loaded", "opened", "pcx_loaded", "pcx_opened"):
         shots[name] = opening.raw_shot(name + ".raw")
+    for before, after in (("ready", "drawn"), ("drawn", "undone"), ("undone", "redone"), ("opened", "pcx_opened")):
+        ks.expect(shots[before][0] != shots[after][0], "the headless screens %s and %s differ" % (before, after))
     return shots, saving.read("pic.K38")
 
 
@@ -276,6 +279,11 @@ def test_the_page_draws_saves_reloads_and_opens():
         page.release(*LINE[1])
         page.rest()
         page.shows(shots["drawn"], "the line drawn with the line tool")
+        # Ctrl+Z and Ctrl+Y reach the program as 26 and 25.
+        browser.ctrl("z")
+        page.shows(shots["undone"], "the line undone with Ctrl+Z")
+        browser.ctrl("y")
+        page.shows(shots["redone"], "the line redone with Ctrl+Y")
         browser.key("F2")
         time.sleep(0.1)
         browser.type("pic")

@@ -25,7 +25,7 @@ target_link_options(kurel PRIVATE
   "-sASYNCIFY_IMPORTS=['kurel_wait','kurel_load_files']"
   -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web
-  -sINITIAL_MEMORY=16777216
+  -sINITIAL_MEMORY=33554432
   -lidbfs.js
   --js-library ${web_dir}/kurel_web.js
   --preload-file ${KUREL_DATA_FILE}@/data/kurel380.dat)
