@@ -87,6 +87,7 @@ def pcx_picture():
 PAGE_HELPERS = """
 window.kurelTest = {
   expected: null,
+  keys: [],         // every key pressed: [key, whether the page kept the browser from acting on it]
   base64: function(bytes) {
     var text = '';
     for (var i = 0; i < bytes.length; i += 8192)
@@ -130,6 +131,8 @@ window.kurelTest = {
     });
   },
 };
+// Heard after the page's own handler, which listens in the capture phase.
+window.addEventListener('keydown', function(event) { kurelTest.keys.push([event.key, event.defaultPrevented]); });
 true
 """
 
@@ -311,6 +314,15 @@ def test_the_page_draws_saves_reloads_and_opens():
             browser.set_files("#files-in", [path])
             browser.wait_for("Module.kurelStats.saves > %d && Module.kurelFilesSaved()" % saves, 10)
         page.open_picture("art.pcx", shots["pcx_loaded"], shots["pcx_opened"])
+
+        # Tab hides the panel and shows it again; no key the program takes
+        # (function keys, Tab, Enter, letters, Ctrl+letter) reached the browser.
+        browser.key("Tab")
+        browser.key("Tab")
+        page.shows(shots["pcx_opened"], "the PCX with the panel shown again")
+        keys = browser.evaluate("kurelTest.keys")
+        ks.expect(len(keys) > 5 and all(prevented for _, prevented in keys),
+                  "the page keeps the browser from acting on the program's keys: %s" % keys)
 
         # The confirmed quit ends the program; the page says so and offers a new start.
         browser.key("Escape")
