@@ -316,10 +316,16 @@ def test_the_page_draws_saves_reloads_and_opens():
         page.open_picture("art.pcx", shots["pcx_loaded"], shots["pcx_opened"])
 
         # Tab hides the panel and shows it again; no key the program takes
-        # (function keys, Tab, Enter, letters, Ctrl+letter) reached the browser.
+        # (function keys, Tab, Enter, letters, Ctrl+letter, Alt+Enter) reached the browser.
         browser.key("Tab")
         browser.key("Tab")
         page.shows(shots["pcx_opened"], "the PCX with the panel shown again")
+        # Alt+Enter: fullscreen on and off, the program none the wiser.
+        browser.key("Enter", modifiers=1)
+        browser.wait_for("document.fullscreenElement !== null && document.fullscreenElement.id === 'stage'", 5)
+        browser.key("Enter", modifiers=1)
+        browser.wait_for("document.fullscreenElement === null", 5)
+        page.shows(shots["pcx_opened"], "the PCX after fullscreen and back")
         keys = browser.evaluate("kurelTest.keys")
         ks.expect(len(keys) > 5 and all(prevented for _, prevented in keys),
                   "the page keeps the browser from acting on the program's keys: %s" % keys)
