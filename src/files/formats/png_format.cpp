@@ -1,8 +1,9 @@
 // PNG encoding and decoding in memory with libpng.
-#include "convert/png_codec.h"
+#include "files/formats/png_format.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <map>
@@ -15,14 +16,14 @@ namespace {
 constexpr std::uint64_t max_png_pixels = 1u << 26;
 
 struct memory_reader {
-    const std::vector<std::uint8_t>* bytes;
+    std::span<const std::uint8_t> bytes;
     std::size_t position;
 };
 
 void read_from_memory(png_structp png, png_bytep out, png_size_t n) {
     auto* reader = static_cast<memory_reader*>(png_get_io_ptr(png));
-    if (reader->position + n > reader->bytes->size()) png_error(png, "the file ends early");
-    std::memcpy(out, reader->bytes->data() + reader->position, n);
+    if (n > reader->bytes.size() - reader->position) png_error(png, "the file ends early");
+    std::memcpy(out, reader->bytes.data() + reader->position, n);
     reader->position += n;
 }
 
@@ -33,17 +34,24 @@ void write_to_memory(png_structp png, png_bytep data, png_size_t n) {
 
 void flush_memory(png_structp) {}
 
+// libpng would print its errors and warnings itself: errors are kept as
+// the reason of the failure instead, warnings are dropped.
+[[noreturn]] void keep_error(png_structp png, png_const_charp message) {
+    if (auto* why = static_cast<std::string*>(png_get_error_ptr(png))) *why = message;
+    png_longjmp(png, 1);
+}
+
 void quiet_warning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-bool is_png(const std::vector<std::uint8_t>& bytes) {
+bool is_png(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
 }
 
 std::vector<std::uint8_t> encode_png(const indexed_picture& picture) {
     std::vector<std::uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, keep_error, quiet_warning);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
@@ -67,10 +75,11 @@ std::vector<std::uint8_t> encode_png(const indexed_picture& picture) {
     return out;
 }
 
-bool decode_png(const std::vector<std::uint8_t>& bytes, indexed_picture& picture, std::string& error) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, quiet_warning);
+png_result decode_png(std::span<const std::uint8_t> bytes, indexed_picture& picture, std::string& why) {
+    why.clear();
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, keep_error, quiet_warning);
     png_infop info = png_create_info_struct(png);
-    memory_reader reader{&bytes, 0};
+    memory_reader reader{bytes, 0};
     // Everything with a destructor lives outside the setjmp scope.
     std::vector<std::uint8_t> rows;
     std::vector<png_bytep> row_pointers;
@@ -78,8 +87,7 @@ bool decode_png(const std::vector<std::uint8_t>& bytes, indexed_picture& picture
     std::map<std::uint32_t, std::uint8_t> numbers;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        error = "not a readable png file";
-        return false;
+        return png_result::damaged;
     }
     png_set_read_fn(png, &reader, read_from_memory);
     png_set_user_limits(png, 65535, 65535);
@@ -88,8 +96,7 @@ bool decode_png(const std::vector<std::uint8_t>& bytes, indexed_picture& picture
     const bool indexed = colour_type == PNG_COLOR_TYPE_PALETTE;
     if (std::uint64_t(png_get_image_width(png, info)) * png_get_image_height(png, info) > max_png_pixels) {
         png_destroy_read_struct(&png, &info, nullptr);
-        error = "picture too large";
-        return false;
+        return png_result::too_large;
     }
     png_set_strip_16(png);
     png_set_strip_alpha(png);
@@ -132,8 +139,7 @@ bool decode_png(const std::vector<std::uint8_t>& bytes, indexed_picture& picture
                 if (found == numbers.end()) {
                     if (numbers.size() == 256) {
                         png_destroy_read_struct(&png, &info, nullptr);
-                        error = "more than 256 colours";
-                        return false;
+                        return png_result::too_many_colours;
                     }
                     const auto k = static_cast<std::uint8_t>(numbers.size());
                     found = numbers.emplace(rgb, k).first;
@@ -146,5 +152,14 @@ bool decode_png(const std::vector<std::uint8_t>& bytes, indexed_picture& picture
     }
     png_destroy_read_struct(&png, &info, nullptr);
     picture = std::move(result);
-    return true;
+    return png_result::decoded;
+}
+
+bool place_on_page(const indexed_picture& picture, page_handle page) {
+    std::memset(page, 0, page_bytes);
+    const int columns = std::min(picture.width, int(page_width));
+    for (int y = 0; y < picture.height && y < page_height; ++y)
+        std::memcpy(page + y * page_width, picture.pixels.data() + static_cast<std::size_t>(y) * picture.width,
+                    static_cast<std::size_t>(columns));
+    return picture.width > page_width || picture.height > page_height;
 }
