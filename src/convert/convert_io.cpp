@@ -49,6 +49,22 @@ std::string write_target(const std::string& name) {
     return realpath(name.c_str(), resolved) != nullptr ? std::string(resolved) : name;
 }
 
+// A device or a pipe is written as it is: it cannot be replaced, and
+// renaming a file over it would take its place.
+bool write_to_device(const std::string& target, std::span<const std::uint8_t> bytes, std::string& why,
+                     bool& cannot_create) {
+    int descriptor = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        why = reason(errno);
+        cannot_create = true;
+        return false;
+    }
+    bool ok = write_all(descriptor, bytes);
+    if (!ok) why = reason(errno);
+    close(descriptor);
+    return ok;
+}
+
 }  // namespace
 
 bool read_input_bytes(const std::string& name, std::vector<std::uint8_t>& bytes, std::string& why) {
@@ -81,6 +97,8 @@ bool write_output_bytes(const std::string& name, std::span<const std::uint8_t> b
     const std::string target = write_target(name);
     mode_t mode = 0;
     struct stat info;
+    if (stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        return write_to_device(target, bytes, why, cannot_create);
     if (stat(target.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) errno = EISDIR;
         else if ((info.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) errno = EACCES;
