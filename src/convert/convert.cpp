@@ -104,10 +104,11 @@ int decode_input(const std::string& name, std::span<const std::uint8_t> file, in
     cut = false;
     picture.width = page_width;
     picture.height = page_height;
-    picture.pixels.assign(page_bytes, 0);
-    page_handle page = picture.pixels.data();
     format_result result = format_result::loaded;
     picture_type type = detect_picture_type_bytes(file);
+    // A PNG of the page's size becomes the picture as it is decoded.
+    if (type != picture_type::png) picture.pixels.assign(page_bytes, 0);
+    page_handle page = picture.pixels.data();
     if (type == picture_type::raw) {
         if (const char* foreign = foreign_format(file)) return fail(name, std::string(foreign) + "; " + formats_read);
     }
@@ -155,13 +156,19 @@ int decode_input(const std::string& name, std::span<const std::uint8_t> file, in
         std::string why;
         switch (decode_png(file, png, why)) {
         case png_result::decoded:
-            cut = place_on_page(png, page);
+            if (png.width == page_width && png.height == page_height) {
+                picture.pixels = std::move(png.pixels);
+            } else {
+                picture.pixels.resize(page_bytes);
+                cut = place_on_page(png, picture.pixels.data());
+            }
             picture.palette = png.palette;
             break;
         case png_result::damaged:
             // RAW pixels may begin with the signature, as the program knows.
             if (file.size() >= raw_file_bytes) {
-                result = decode_raw(file, page, picture.palette);
+                picture.pixels.assign(page_bytes, 0);
+                result = decode_raw(file, picture.pixels.data(), picture.palette);
                 break;
             }
             return fail(name, "not a readable png file: " + why);
