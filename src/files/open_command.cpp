@@ -13,6 +13,7 @@
 #include "files/formats/picture_formats.h"
 #include "files/formats/picture_type.h"
 #include "files/formats/png_format.h"
+#include "history/undo_history.h"
 #include "panel/boxes.h"
 #include "tools/clipboard.h"
 #include "vdu/pages.h"
@@ -185,12 +186,20 @@ void open_picture() {
         return;
     }
     name = with_default_extension(name, ".K38");
+    // A picture opened, with its palette, is one step; a failed read changes
+    // nothing and makes none. A clipboard picture is no step: the step ends,
+    // empty, before its palette comes in.
+    begin_step();
     switch (picture_type type = detect_picture_type(name.c_str())) {
         case picture_type::cannot_open: message_box("error opening [" + name + "]"); break;
-        case picture_type::bit: open_clipboard_picture(name); break;
+        case picture_type::bit:
+            end_step();
+            open_clipboard_picture(name);
+            break;
         case picture_type::pcx: open_pcx(name); break;
         case picture_type::bmp: open_bmp(name); break;
         case picture_type::png: open_png(name); break;
         default: open_own_picture(type, name); break;
     }
+    end_step();
 }

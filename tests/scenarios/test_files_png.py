@@ -88,6 +88,15 @@ def test_png_opens_as_its_raw_conversion_does():
     ks.expect(canvas == pictures["big.png"].crop((0, 0, 320, 200)).tobytes(), "the top-left part of big.png", r)
 
 
+def test_a_png_opened_is_one_undo_step():
+    r = ks.run(fs.READY + fs.DRAW + "dump canvas drawn.dump\n" + opening("full.png", "full") +
+               "key 26\nwait 2\ndump canvas undone.dump\nkey 25\nwait 2\ndump canvas redone.dump\n" + ks.QUIT,
+               files={"full.png": png_bytes(indexed(320, 200))})
+    ks.expect(r.code == 0, "quits normally", r)
+    ks.expect(r.dump("undone.dump") == r.dump("drawn.dump"), "Ctrl+Z gives the picture and palette before", r)
+    ks.expect(r.dump("redone.dump") == r.dump("full.dump"), "Ctrl+Y the PNG again", r)
+
+
 def test_refused_pngs_change_nothing():
     cut = png_bytes(indexed(320, 200))[:3000]
     signature_raw = PNG_SIGNATURE + bytes((i * 7) % 256 for i in range(64000 - 8)) + bytes(range(64)) * 12
