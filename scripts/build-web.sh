@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program for the browser: installs what is missing (Debian's
-# emscripten and what the native build of the data file needs), draws
+# emscripten, stb_image for reading PNG in place of libpng, and what the
+# native build of the data file needs), draws
 # kurel380.dat with a native build, configures with emcmake into build-web/
 # and leaves the page in build-web/site/ (index.html, kurel.js, kurel.wasm,
 # kurel.data), which any static web server can serve.
@@ -12,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${1:-build-web}"
 
-packages=(emscripten cmake g++ make pkg-config libpng-dev)
+packages=(emscripten libstb-dev cmake g++ make pkg-config libpng-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,7 +4,8 @@ the pointer through the DevTools protocol. Every screen it reaches is
 compared, byte for byte, with what kurel-headless shows for the same
 actions: the welcome box, the frame loop, a line drawn with the line tool,
 undo and redo, the picture saved as K38 and opened again after a reload of the page (its
-folder kept in IndexedDB), and a PCX put in through the page's file chooser.
+folder kept in IndexedDB), and a PCX and a PNG put in through the page's file
+chooser.
 The page's files, its start and an idle page's frame rate are checked too.
 
 Environment (ctest sets it): KUREL_WEB_SITE (the page's folder), and what
@@ -13,10 +14,13 @@ Skipped (code 77) where Chromium or python3-websocket is missing.
 """
 
 import base64
+import io
 import os
 import sys
 import tempfile
 import time
+
+from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "scenarios"))
@@ -53,7 +57,7 @@ def welcome_title(screen):
     return bytes(screen[x + 320 * y] for y in WELCOME_TITLE_ROWS for x in WELCOME_TITLE_COLUMNS)
 
 
-def references(pcx):
+def references(pcx, png):
     """The screens and the file kurel-headless gives for the browser test's actions."""
     welcome = ks.run("wait 140\nshot welcome.raw\n")
     saving = ks.run(ks.READY + POINTER_AT_REST + "shot ready.raw\n" + DRAW_LINE + POINTER_AT_REST +
@@ -63,18 +67,28 @@ def references(pcx):
     ks.expect(saving.code == 0 and saving.exists("pic.K38"), "the headless run saves pic.K38", saving)
     opening = ks.run(ks.READY + POINTER_AT_REST + "key f3\nwait 3\ntype pic\nkey enter\n" + NOTICE +
                      "shot loaded.raw\nkey enter\nwait 4\nshot opened.raw\nkey f3\nwait 3\ntype art.pcx\n"
-                     "key enter\n" + NOTICE + "shot pcx_loaded.raw\nkey enter\nwait 4\nshot pcx_opened.raw\n" +
-                     ks.QUIT + "wait 200\n",
-                     files={"pic.K38": saving.read("pic.K38"), "art.pcx": pcx})
+                     "key enter\n" + NOTICE + "shot pcx_loaded.raw\nkey enter\nwait 4\nshot pcx_opened.raw\nkey f3\n"
+                     "wait 3\ntype art.png\nkey enter\n" + NOTICE + "shot png_loaded.raw\nkey enter\nwait 4\n"
+                     "shot png_opened.raw\n" + ks.QUIT + "wait 200\n",
+                     files={"pic.K38": saving.read("pic.K38"), "art.pcx": pcx, "art.png": png})
     ks.expect(opening.code == 0, "the headless run opens both pictures", opening)
     shots = {"welcome": welcome.raw_shot("welcome.raw")}
     for name in ("ready", "drawn", "undone", "redone", "saved"):
         shots[name] = saving.raw_shot(name + ".raw")
-    for name in ("loaded", "opened", "pcx_loaded", "pcx_opened"):
+    for name in ("loaded", "opened", "pcx_loaded", "pcx_opened", "png_loaded", "png_opened"):
         shots[name] = opening.raw_shot(name + ".raw")
-    for before, after in (("ready", "drawn"), ("drawn", "undone"), ("undone", "redone"), ("opened", "pcx_opened")):
+    for before, after in (("ready", "drawn"), ("drawn", "undone"), ("undone", "redone"), ("opened", "pcx_opened"), ("pcx_opened", "png_opened")):
         ks.expect(shots[before][0] != shots[after][0], "the headless screens %s and %s differ" % (before, after))
     return shots, saving.read("pic.K38")
+
+
+def png_picture():
+    """An RGB PNG of 240 colours, smaller than the screen: its colours are numbered as they come."""
+    picture = Image.new("RGB", (200, 150))
+    picture.putdata([((x + y) % 80 * 3, y // 50 * 100, 90) for y in range(150) for x in range(200)])
+    out = io.BytesIO()
+    picture.save(out, "PNG")
+    return out.getvalue()
 
 
 def pcx_picture():
@@ -254,8 +268,8 @@ def test_page_files_fit():
 
 
 def test_the_page_draws_saves_reloads_and_opens():
-    pcx = pcx_picture()
-    shots, k38 = references(pcx)
+    pcx, png = pcx_picture(), png_picture()
+    shots, k38 = references(pcx, png)
     with web.Site(SITE) as site, web.Browser() as browser:
         page = Page(browser)
         page.open(site.url)
@@ -305,27 +319,29 @@ def test_the_page_draws_saves_reloads_and_opens():
         page.open_picture("pic", shots["loaded"], shots["opened"])
         ks.expect(page.canvas_shows(shots["opened"]), "the canvas shows the opened picture")
 
-        # A PCX put in through the file chooser opens with F3.
+        # A PCX and a PNG put in through the file chooser open with F3.
         with tempfile.TemporaryDirectory() as folder:
-            path = os.path.join(folder, "art.pcx")
-            with open(path, "wb") as f:
-                f.write(pcx)
+            paths = [os.path.join(folder, name) for name in ("art.pcx", "art.png")]
+            for path, data in zip(paths, (pcx, png)):
+                with open(path, "wb") as f:
+                    f.write(data)
             saves = browser.evaluate("Module.kurelStats.saves")
-            browser.set_files("#files-in", [path])
+            browser.set_files("#files-in", paths)
             browser.wait_for("Module.kurelStats.saves > %d && Module.kurelFilesSaved()" % saves, 10)
         page.open_picture("art.pcx", shots["pcx_loaded"], shots["pcx_opened"])
+        page.open_picture("art.png", shots["png_loaded"], shots["png_opened"])
 
         # Tab hides the panel and shows it again; no key the program takes
         # (function keys, Tab, Enter, letters, Ctrl+letter, Alt+Enter) reached the browser.
         browser.key("Tab")
         browser.key("Tab")
-        page.shows(shots["pcx_opened"], "the PCX with the panel shown again")
+        page.shows(shots["png_opened"], "the PNG with the panel shown again")
         # Alt+Enter: fullscreen on and off, the program none the wiser.
         browser.key("Enter", modifiers=1)
         browser.wait_for("document.fullscreenElement !== null && document.fullscreenElement.id === 'stage'", 5)
         browser.key("Enter", modifiers=1)
         browser.wait_for("document.fullscreenElement === null", 5)
-        page.shows(shots["pcx_opened"], "the PCX after fullscreen and back")
+        page.shows(shots["png_opened"], "the PNG after fullscreen and back")
         keys = browser.evaluate("kurelTest.keys")
         ks.expect(len(keys) > 5 and all(prevented for _, prevented in keys),
                   "the page keeps the browser from acting on the program's keys: %s" % keys)

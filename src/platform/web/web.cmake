@@ -11,7 +11,7 @@ set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/web)
 set(site_dir ${PROJECT_BINARY_DIR}/site)
 
 file(GLOB web_sources CONFIGURE_DEPENDS ${web_dir}/*.cpp)
-list(FILTER web_sources EXCLUDE REGEX "/(main|png_absent)\\.cpp$")
+list(FILTER web_sources EXCLUDE REGEX "/main\\.cpp$")
 add_library(kurel_platform_web STATIC ${web_sources})
 target_link_libraries(kurel_platform_web PUBLIC kurel_platform_posix kurel_platform_host)
 
