@@ -28,6 +28,7 @@ std::int16_t mouse_x = 320;
 std::int16_t mouse_y = 100;
 std::int16_t mouse_buttons = 0;
 std::deque<std::uint8_t> key_buffer;
+bool close_pending = false;   // set only by the unit tests: a script has no window to close
 
 std::uint64_t clock_ticks = 0;
 std::uint32_t polls_since_frame = 0;
@@ -142,6 +143,7 @@ void headless_reset() {
     mouse_y = 100;
     mouse_buttons = 0;
     key_buffer.clear();
+    close_pending = false;
     clock_ticks = 0;
     polls_since_frame = 0;
     no_mouse = false;
@@ -176,6 +178,8 @@ void headless_push_keys(const std::vector<std::uint8_t>& codes) {
 }
 
 std::size_t headless_keys_waiting() { return key_buffer.size(); }
+
+void headless_request_close() { close_pending = true; }
 
 void headless_set_mouse(std::int16_t driver_x, std::int16_t y) {
     mouse_x = driver_x;
@@ -275,6 +279,16 @@ std::uint8_t next_key_code() {
     return code;
 }
 
+// ---------------------------------------------------------------- closing the window
+
+bool close_requested() { return close_pending; }
+
+bool take_close_request() {
+    const bool requested = close_pending;
+    close_pending = false;
+    return requested;
+}
+
 // ---------------------------------------------------------------- clock and random numbers
 
 void wait_ms(std::uint32_t milliseconds) {
@@ -368,6 +382,8 @@ file_id open_data_file(const char* name) {
     if (file == no_file) note_open_failure();
     return file;
 }
+
+void data_file_unusable(const char*) {}
 
 // ---------------------------------------------------------------- process
 
