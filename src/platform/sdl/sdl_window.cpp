@@ -30,7 +30,9 @@ SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 picture_scaling scaling = picture_scaling::sharp;
-scale_factors texture_factors;    // the enlargement the texture holds
+int texture_width = 0;            // the texture's size: the picture's, or the area's for sharp scaling
+int texture_height = 0;
+sharp_scaler scaler;
 bool close_pending = false;       // the user asked to close the window
 
 std::uint8_t display[display_bytes];
@@ -138,35 +140,37 @@ void rebuild_dac_colours() {
     std::exit(1);
 }
 
-// The enlargement for the window's size now: none for nearest scaling,
-// where the renderer repeats the pixels itself.
-scale_factors wanted_factors() {
-    if (scaling == picture_scaling::nearest) return {};
-    int output_width = 0, output_height = 0, area_width = 0, area_height = 0;
-    if (SDL_GetRendererOutputSize(renderer, &output_width, &output_height) != 0) return {};
-    letterbox_area(output_width, output_height, area_width, area_height);
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0) info.max_texture_width = info.max_texture_height = 0;
-    return sharp_factors(area_width, area_height, info.max_texture_width, info.max_texture_height);
+// The size of the texture the window's size asks for now: the letterboxed
+// area itself for sharp scaling; the picture's own for nearest, where the
+// renderer repeats the pixels.
+void wanted_texture_size(int& width, int& height) {
+    width = display_width;
+    height = display_height;
+    int output_width = 0, output_height = 0;
+    if (scaling == picture_scaling::sharp && SDL_GetRendererOutputSize(renderer, &output_width, &output_height) == 0)
+        letterbox_area(output_width, output_height, width, height);
 }
 
-bool make_texture(scale_factors f) {
-    SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                          display_width * f.across, display_height * f.down);
+bool make_texture(int width, int height) {
+    SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (made == nullptr) return false;
-    SDL_SetTextureScaleMode(made, scaling == picture_scaling::sharp ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
     if (texture != nullptr) SDL_DestroyTexture(texture);
     texture = made;
-    texture_factors = f;
+    texture_width = width;
+    texture_height = height;
+    if (width != display_width || height != display_height) prepare_sharp_scaler(scaler, width, height);
     return true;
 }
 
-// A texture of the enlargement the window's size asks for; made anew only
-// when the window's size has changed it.
+// A texture of the size the window asks for; made anew only when the
+// window's size has changed it. Where a texture that large cannot be made,
+// the picture's own size and nearest scaling do.
 void fit_texture() {
-    const scale_factors f = wanted_factors();
-    if (texture != nullptr && f.across == texture_factors.across && f.down == texture_factors.down) return;
-    if (make_texture(f) || texture != nullptr || make_texture({})) return;
+    int width = 0, height = 0;
+    wanted_texture_size(width, height);
+    if (texture != nullptr && width == texture_width && height == texture_height) return;
+    if (make_texture(width, height) || texture != nullptr || make_texture(display_width, display_height)) return;
     window_failed("cannot make the display texture");
 }
 
@@ -182,7 +186,16 @@ void draw_window() {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        expand_picture(shown, dac_colours, texture_factors, static_cast<std::uint8_t*>(pixels), pitch);
+        auto* rows = static_cast<std::uint8_t*>(pixels);
+        if (texture_width == display_width && texture_height == display_height) {
+            for (int y = 0; y < display_height; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(rows + y * pitch);
+                const std::uint8_t* source = shown + y * display_width;
+                for (int x = 0; x < display_width; ++x) row[x] = dac_colours[source[x]];
+            }
+        } else {
+            scale_sharp(scaler, shown, dac_colours, rows, pitch);
+        }
         SDL_UnlockTexture(texture);
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
