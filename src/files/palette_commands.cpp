@@ -5,6 +5,7 @@
 #include "dialogs/modal_boxes.h"
 #include "files/file_names.h"
 #include "files/formats/palette_file.h"
+#include "history/undo_history.h"
 #include "panel/boxes.h"
 #include "panel/map_mouse.h"
 #include "platform/platform.h"
@@ -98,8 +99,10 @@ void choose_palette() {
 
     while (mouse_down()) {
     }
+    begin_step();
     apply_palette(chosen);
     read_dac(current_palette);
+    end_step();
 }
 
 void save_palette() {

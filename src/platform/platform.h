@@ -119,7 +119,11 @@ void data_file_unusable(const char* name);
 // Creates a file for writing. The data goes to a temporary file beside the
 // target, which replaces the target only when file_close finds every write
 // succeeded; otherwise the temporary file is removed and the target is kept.
-// A target marked read-only is refused.
+// A target marked read-only is refused. Names that differ only in letter
+// case are one file: a name that does not exist replaces the one file of its
+// directory that it matches without regard to case, under that file's own
+// spelling (several such files and none exact: refused). A symbolic link is
+// saved through: its target is replaced and the link stays.
 file_id create_file(const char* name);
 
 // Reads exactly n bytes; fewer is a failure.

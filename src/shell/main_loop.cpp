@@ -4,6 +4,7 @@
 #include "dialogs/help_pages.h"
 #include "dialogs/modal_boxes.h"
 #include "files/file_commands.h"
+#include "history/undo_history.h"
 #include "panel/panel_drawing.h"
 #include "panel/panel_mouse.h"
 #include "platform/platform.h"
@@ -30,6 +31,13 @@ void show_clipboard() {
     }
 }
 
+// Composes the frame again after an undo or a redo, so that stage_page, the
+// background of a stroke in the next frame, holds the restored picture.
+void show_restored_picture() {
+    copy_page(canvas_page, frame_page);
+    if (panel_visible) draw_panel();
+}
+
 void dispatch_key(std::uint8_t key, main_loop_state& s) {
     if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
     // Extended keys arrive as 0, ignored here, and their scan code in the
@@ -46,9 +54,21 @@ void dispatch_key(std::uint8_t key, main_loop_state& s) {
         case '<': save_picture(); break;
         case '=': open_picture(); break;
         case '>':
-            if (confirm_box("create new image?")) clear_page(0, canvas_page);
+            if (confirm_box("create new image?")) {
+                begin_step();
+                clear_page(0, canvas_page);
+                end_step();
+            }
             break;
         case 'D': save_palette(); break;
+        // Ctrl+Z and Ctrl+Y: the picture and the palette before the latest
+        // step / after the latest undone one, shown in this very frame.
+        case 26:
+            if (undo_step()) show_restored_picture();
+            break;
+        case 25:
+            if (redo_step()) show_restored_picture();
+            break;
         default: break;
     }
 }
@@ -113,6 +133,7 @@ void main_loop() {
     draw_panel();
     copy_page(frame_page, stage_page);
     message_box("press f1 to view help.");
+    clear_history();   // undo goes back as far as the first picture edited
 
     do {
         main_loop_frame(s);
