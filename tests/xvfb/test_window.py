@@ -3,7 +3,8 @@
 
 First, without any display, kurel must say so and end with 1 at once (and
 --version must still answer). Then it starts its own X server (with a small
-window manager when one is installed) and runs kurel in a folder holding the
+window manager when one is installed), checks that a kurel without its data
+file names the folders it searched, and runs kurel in a folder holding the
 data file, with the renderer kurel chooses itself (the software one: Xvfb has
 no GPU). It waits for the welcome box and checks a screenshot of it (the
 light-gray body and the black text where they belong, scaled to the window),
@@ -391,6 +392,26 @@ def check_no_display():
         fail("without a display kurel took %.1f s to end" % took)
 
 
+def check_missing_data_file(env, home):
+    """A kurel that finds no kurel380.dat anywhere (a copy of it, away from
+    the build tree) names the folders it searched on standard error."""
+    bin_folder, work = os.path.join(home, "bin"), os.path.join(home, "empty")
+    os.mkdir(bin_folder)
+    os.mkdir(work)
+    copy = shutil.copy(PROGRAM, bin_folder)
+    program = subprocess.Popen([copy], cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               text=True)
+    try:
+        ready, _, _ = select.select([program.stderr], [], [], 30)
+        line = program.stderr.readline() if ready else ""
+    finally:
+        program.kill()
+        program.wait()
+    expected = "kurel: kurel380.dat was not found or could not be read (looked in %s/, %s/" % (work, bin_folder)
+    if not line.startswith(expected):
+        fail("without the data file, standard error said %r" % line)
+
+
 def uses_no_opengl(pid):
     """True when the process has loaded no OpenGL driver."""
     with open("/proc/%d/maps" % pid) as maps:
@@ -416,6 +437,7 @@ def main():
         for chosen_by_kurel in ("SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"):
             env.pop(chosen_by_kurel, None)
         os.mkdir(os.path.join(home, "home"))
+        check_missing_data_file(env, home)
         manager = start_window_manager(env, os.path.join(home, "home"))
         program = subprocess.Popen([PROGRAM], cwd=folder, env=env, stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE, text=True)
