@@ -260,6 +260,7 @@ void start_window_backend(const window_options& options) {
     // The software renderer draws straight into the window, not through an
     // OpenGL texture of SDL's own.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const renderer_choice choice = choose_renderer();
     std::string reason;
     if (!start_video(reason)) {
         std::fprintf(stderr, "kurel: cannot open a window: %s\n", reason.c_str());
@@ -267,7 +268,6 @@ void start_window_backend(const window_options& options) {
         std::exit(1);
     }
     scaling = options.scaling;
-    const renderer_choice choice = choose_renderer();
     std::uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | choice.window_flags;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow("Kurel v3.80", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,

@@ -3,6 +3,10 @@
 
 #include <SDL2/SDL.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -39,9 +43,9 @@ int renderer_index(const char* name) {
     return -1;
 }
 
-// The accelerated renderer SDL would pick, tried on a hidden window of its
-// own: its index, or -1 when it is none or runs on the processor.
-int hardware_renderer_index() {
+// The accelerated renderer SDL would pick, tried on a hidden window: its
+// index, or -1 when it is none or runs on the processor.
+int try_accelerated_renderer() {
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (probe == nullptr) return -1;
     int index = -1;
@@ -59,6 +63,39 @@ int hardware_renderer_index() {
     }
     SDL_DestroyWindow(probe);
     return index;
+}
+
+// try_accelerated_renderer in a child process of its own: a software
+// rasterizer, once loaded, keeps its threads and tens of megabytes for as
+// long as the process lives, so the program itself never loads a driver it
+// will not use. -1 when the child gives no answer within a few seconds.
+int hardware_renderer_index() {
+    constexpr int answer_wait_ms = 5000;
+    int ends[2];
+    if (pipe(ends) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        // The drivers' own complaints are not the program's: they go nowhere.
+        const int nowhere = open("/dev/null", O_WRONLY);
+        if (nowhere >= 0) {
+            dup2(nowhere, STDOUT_FILENO);
+            dup2(nowhere, STDERR_FILENO);
+        }
+        std::string reason;
+        const signed char answer = static_cast<signed char>(start_video(reason) ? try_accelerated_renderer() : -1);
+        const ssize_t written = write(ends[1], &answer, 1);
+        _exit(written == 1 ? 0 : 1);
+    }
+    close(ends[1]);
+    signed char answer = -1;
+    pollfd readable {ends[0], POLLIN, 0};
+    if (child > 0 && (poll(&readable, 1, answer_wait_ms) != 1 || read(ends[0], &answer, 1) != 1)) answer = -1;
+    close(ends[0]);
+    if (child > 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    return answer;
 }
 
 }  // namespace
@@ -92,6 +129,8 @@ bool start_video(std::string& reason) {
 int software_renderer_index() { return renderer_index("software"); }
 
 renderer_choice choose_renderer() {
+    // No display is opened before this, so the probe's child shares no
+    // connection with the program.
     if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) return {-1, 0};
     const int hardware = graphics_device_present() ? hardware_renderer_index() : -1;
     if (hardware < 0) return {software_renderer_index(), 0};

@@ -18,7 +18,8 @@ struct renderer_choice {
 // An accelerated renderer only where it is real hardware; SDL's software
 // renderer where OpenGL would be a software rasterizer or nothing
 // accelerated starts. A renderer the user names (SDL_RENDER_DRIVER) wins.
-// Needs the video started.
+// Called before start_video: where the machine has a graphics device, the
+// renderer is tried in a child process that starts its own video.
 renderer_choice choose_renderer();
 
 // The index of SDL's software renderer, -1 when there is none.
