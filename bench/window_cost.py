@@ -14,7 +14,6 @@ Needs Xvfb and xdotool. Figures of one run; a busy machine raises them.
 """
 import argparse
 import os
-import select
 import shutil
 import subprocess
 import sys
@@ -22,28 +21,9 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "xvfb"))
+import xvfb_server  # noqa: E402
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                               "-nolisten", "tcp"], pass_fds=(write_end,),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 15
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
-        if select.select([read_end], [], [], 0.5)[0]:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-    os.close(read_end)
-    if not number.strip():
-        server.kill()
-        sys.exit("Xvfb did not start")
-    return server, ":" + number.decode().strip()
 
 
 def cpu_seconds(pid):
@@ -125,7 +105,9 @@ def main():
         if shutil.which(tool) is None:
             sys.exit(tool + " is not installed")
 
-    server, display = start_xvfb()
+    server, display = xvfb_server.start_xvfb((1280, 1024))
+    if server is None:
+        sys.exit(display)
     try:
         base = {k: v for k, v in os.environ.items()
                 if k not in ("SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION")}

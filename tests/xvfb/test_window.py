@@ -31,6 +31,8 @@ import time
 
 from PIL import Image
 
+import xvfb_server
+
 SKIP = 77
 PROGRAM = os.environ["KUREL_WINDOW_PROGRAM"]
 DATA_FILE = os.environ["KUREL_DATA_FILE"]
@@ -61,25 +63,10 @@ def fail(message):
 
 def start_xvfb():
     """An X server on a free display; returns it and the display name."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 15
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
-        ready, _, _ = select.select([read_end], [], [], 0.5)
-        if ready:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-    os.close(read_end)
-    if not number.strip():
-        server.kill()
-        fail("Xvfb did not start")
-    return server, ":" + number.decode().strip()
+    server, display = xvfb_server.start_xvfb(SCREEN)
+    if server is None:
+        fail(display)
+    return server, display
 
 
 def xdotool(env, *args, timeout=20):
