@@ -214,11 +214,16 @@ def check_closing_modal_states(env, window, question, folder, path):
 
     click_at(env, window, *TEXT_TOOL)
     click_at(env, window, 100, 40)
+    rest_pointer(env, window)
     xdotool(env, "type", "ab")
-    time.sleep(0.3)
+
+    def text_shown(sample):
+        # "AB" at (100, 40): both letters lit, the pointer's cursor far away.
+        return all(any(not is_black(sample(x, y)) for y in range(40, 45) for x in range(left, left + 5))
+                   for left in (100, 106))
+    wait_until(env, window, path, text_shown, "the text tool showed no text")
     close_leads_to_question(env, window, question, path, "the text tool")
-    sample = window_sampler(env, window, path)
-    if not any(not is_black(sample(x, y)) for y in range(40, 45) for x in range(100, 112)):
+    if not text_shown(window_sampler(env, window, path)):
         fail("closing the window in the text tool lost the text (screenshot: %s)" % path)
 
     click_at(env, window, *MAXIMIZER)
