@@ -308,6 +308,8 @@ bool run_picker(picker_state& s, short_text& path, short_text* code) {
     }
 
     while (!s.done) {
+        // Closing the window is the picker's cancel.
+        if (close_requested()) break;
         if (!mouse_down()) s.dragging = false;
         if (s.dragging) {
             s.x1 = static_cast<std::int16_t>(mouse_x() / 2 - s.w / 2);

@@ -70,7 +70,8 @@ void choose_palette() {
                           std::int16_t(y1 + 45)};
         }
 
-        if (key_waiting() && next_key_code() == 27) return;   // nothing applied
+        // Esc, or closing the window: nothing applied.
+        if (close_requested() || (key_waiting() && next_key_code() == 27)) return;
 
         draw_raised_box(box, ui_light_gray);
         const int title_width = (text_char_width(font_number) + 1) * static_cast<int>(title.length());

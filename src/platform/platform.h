@@ -49,6 +49,17 @@ bool key_waiting();
 // Waits for the next key code. Extended keys give 0, then their scan code.
 std::uint8_t next_key_code();
 
+// ---------------------------------------------------------------- closing the window
+
+// True from the moment the user asks to close the program's window (its
+// close button, the window manager's close key) until the main loop takes
+// the request: every modal state then leaves by its own cancel, and the main
+// loop asks whether to quit. Always false where there is no window to close.
+bool close_requested();
+
+// Whether a close was requested; the request is cleared.
+bool take_close_request();
+
 // ---------------------------------------------------------------- clock and random numbers
 
 void wait_ms(std::uint32_t milliseconds);
@@ -99,6 +110,11 @@ file_id open_existing(const char* name);
 // Opens the program's data file: the current directory first; the window
 // backend then also looks in its installed data directory.
 file_id open_data_file(const char* name);
+
+// Called when the data file could not be opened or read in full: the window
+// backend says so in one line on standard error, naming the folders it
+// searched. The headless runner says nothing.
+void data_file_unusable(const char* name);
 
 // Creates a file for writing. The data goes to a temporary file beside the
 // target, which replaces the target only when file_close finds every write

@@ -26,7 +26,7 @@ void show_clipboard() {
     show_screen_changes();
     do {
         if (key_waiting()) next_key_code();
-    } while (!mouse_down());
+    } while (!mouse_down() && !close_requested());
     while (mouse_down()) {
     }
 }
@@ -89,6 +89,8 @@ void main_loop_frame(main_loop_state& s) {
     handle_mouse();
     if (panel_visible) draw_panel();
     if (key_waiting()) dispatch_key(next_key_code(), s);
+    // Closing the window asks, as Esc does, once every modal state has left.
+    if (take_close_request()) confirm_quit();
     set_cursor_xor(s.cursor_xor_wanted);
     copy_page(frame_page, stage_page);
     draw_mouse_cursor();
@@ -110,7 +112,8 @@ int dos_seconds() {
 }
 
 void confirm_quit() {
-    if (confirm_box("sure to quit:")) quit_requested = true;
+    // The box takes a close of the window as its cancel; here it confirms.
+    if (confirm_box("sure to quit:") || close_requested()) quit_requested = true;
 }
 
 void main_loop() {

@@ -17,8 +17,10 @@ struct key_case {
     codes expected;
 };
 
-browser_key plain(const char* code, const char* key) { return {code, key, false, false, false}; }
-browser_key ctrl(const char* code, const char* key) { return {code, key, true, false, false}; }
+browser_key plain(const char* code, const char* key) { return {code, key, false, false, false, false}; }
+browser_key ctrl(const char* code, const char* key) { return {code, key, true, false, false, false}; }
+browser_key ctrl_shift(const char* code, const char* key) { return {code, key, true, false, false, true}; }
+browser_key alt(const char* code, const char* key) { return {code, key, false, true, false, false}; }
 
 const key_case key_cases[] = {
     {"backspace", plain("Backspace", "Backspace"), {8}},
@@ -49,19 +51,28 @@ const key_case key_cases[] = {
     {"digit", plain("Digit1", "1"), {'1'}},
     {"the layout's letter counts", plain("KeyQ", "a"), {'a'}},
     {"ctrl+a", ctrl("KeyA", "a"), {1}},
-    {"ctrl+shift+z", ctrl("KeyZ", "Z"), {26}},
+    {"ctrl+z", ctrl("KeyZ", "z"), {26}},
+    {"ctrl+y", ctrl("KeyY", "y"), {25}},
+    {"ctrl+shift+z is redo", ctrl_shift("KeyZ", "Z"), {25}},
+    {"ctrl+shift+c", ctrl_shift("KeyC", "C"), {3}},
     {"ctrl+q on azerty", ctrl("KeyA", "q"), {17}},
+    {"ctrl+z on qwertz (the y key's place)", ctrl("KeyY", "z"), {26}},
+    {"ctrl+z on a cyrillic layout", ctrl("KeyZ", "\xd1\x8f"), {26}},
+    {"ctrl+shift+z on a cyrillic layout", ctrl_shift("KeyZ", "\xd0\xaf"), {25}},
+    {"ctrl+y on a cyrillic layout", ctrl("KeyY", "\xd0\xbd"), {25}},
+    {"cyrillic letter without ctrl", plain("KeyZ", "\xd1\x8f"), {}},
+    {"ctrl+comma on azerty (the m key's place)", ctrl("KeyM", ","), {}},
     {"ctrl+tab", ctrl("Tab", "Tab"), {9}},
     {"ctrl+digit", ctrl("Digit1", "1"), {}},
-    {"altgr is a character", {"Digit2", "@", true, true, false}, {'@'}},
-    {"alt+letter is the letter", {"KeyX", "x", false, true, false}, {'x'}},
+    {"altgr is a character", {"Digit2", "@", true, true, false, false}, {'@'}},
+    {"alt+letter is the letter", alt("KeyX", "x"), {'x'}},
     {"keypad 8 without num lock", plain("Numpad8", "ArrowUp"), {0, 72}},
     {"keypad 8 with num lock", plain("Numpad8", "8"), {'8'}},
     {"keypad . without num lock", plain("NumpadDecimal", "Delete"), {0, 83}},
     {"keypad . with num lock", plain("NumpadDecimal", "."), {'.'}},
-    {"alt+enter toggles fullscreen", {"Enter", "Enter", false, true, false}, {}},
-    {"alt+keypad enter too", {"NumpadEnter", "Enter", false, true, false}, {}},
-    {"meta combinations are the browser's", {"KeyC", "c", false, false, true}, {}},
+    {"alt+enter toggles fullscreen", alt("Enter", "Enter"), {}},
+    {"alt+keypad enter too", alt("NumpadEnter", "Enter"), {}},
+    {"meta combinations are the browser's", {"KeyC", "c", false, false, true, false}, {}},
     {"shift alone", plain("ShiftLeft", "Shift"), {}},
     {"dead key", plain("BracketLeft", "Dead"), {}},
     {"not ascii", plain("Semicolon", "\xc3\xa9"), {}},
@@ -77,11 +88,11 @@ TEST(web_keys, key_presses_give_bios_codes) {
 }
 
 TEST(web_keys, alt_enter_is_the_fullscreen_toggle) {
-    EXPECT_TRUE(is_browser_fullscreen_toggle({"Enter", "Enter", false, true, false}));
-    EXPECT_TRUE(is_browser_fullscreen_toggle({"NumpadEnter", "Enter", true, true, false}));
+    EXPECT_TRUE(is_browser_fullscreen_toggle(alt("Enter", "Enter")));
+    EXPECT_TRUE(is_browser_fullscreen_toggle({"NumpadEnter", "Enter", true, true, false, false}));
     EXPECT_FALSE(is_browser_fullscreen_toggle(plain("Enter", "Enter")));
     EXPECT_FALSE(is_browser_fullscreen_toggle(ctrl("Enter", "Enter")));
-    EXPECT_FALSE(is_browser_fullscreen_toggle({"KeyA", "a", false, true, false}));
+    EXPECT_FALSE(is_browser_fullscreen_toggle(alt("KeyA", "a")));
 }
 
 }  // namespace

@@ -77,10 +77,10 @@ std::size_t bios_key_codes(const bios_key& key, bool keypad_gives_digits, std::u
     return 0;
 }
 
-std::uint8_t ctrl_letter_code(std::uint32_t letter) {
-    if (letter >= 'a' && letter <= 'z') return static_cast<std::uint8_t>(letter - 'a' + 1);
-    if (letter >= 'A' && letter <= 'Z') return static_cast<std::uint8_t>(letter - 'A' + 1);
-    return 0;
+std::uint8_t ctrl_letter_code(int letter, bool shift) {
+    constexpr int z = 'z' - 'a';
+    constexpr std::uint8_t redo = 25;
+    return letter == z && shift ? redo : static_cast<std::uint8_t>(letter + 1);
 }
 
 std::size_t codes_for_text(const char* text, std::uint8_t* out, std::size_t max) {

@@ -30,9 +30,9 @@ const bios_key* bios_key_by_dom_code(const char* dom_code);
 // a keypad key while the keypad gives digits. Returns how many (0..2).
 std::size_t bios_key_codes(const bios_key& key, bool keypad_gives_digits, std::uint8_t out[2]);
 
-// Ctrl+letter gives 1..26 by the letter the layout gives, in either case;
-// 0 for anything that is not an ASCII letter.
-std::uint8_t ctrl_letter_code(std::uint32_t letter);
+// Ctrl with the letter of index 0..25 (a..z) gives 1..26, except that
+// Ctrl+Shift+Z gives 25, the code of Ctrl+Y: both are redo.
+std::uint8_t ctrl_letter_code(int letter, bool shift);
 
 // The codes of the printable ASCII characters (32..126) of a UTF-8 text;
 // every other character is dropped. Returns the number written (at most max).

@@ -11,10 +11,16 @@ bool is_fullscreen_toggle(const SDL_KeyboardEvent& key) {
 
 std::size_t codes_for_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uint16_t modifiers,
                           std::uint8_t out[2]) {
-    // Ctrl+letter by the letter the layout gives; AltGr combinations are text.
+    // Ctrl+letter by the letter the layout gives, or by the key's place on
+    // a layout whose letters are not Latin; AltGr combinations are text.
+    // Ctrl+Shift+Z is redo, as Ctrl+Y (25) is.
     const bool ctrl = (modifiers & KMOD_CTRL) && !(modifiers & (KMOD_ALT | KMOD_MODE));
-    if (ctrl && symbol >= SDLK_a && symbol <= SDLK_z) {
-        out[0] = ctrl_letter_code(static_cast<std::uint32_t>(symbol));
+    const bool other_script = symbol >= 128 && !(symbol & SDLK_SCANCODE_MASK);
+    int letter = -1;
+    if (symbol >= SDLK_a && symbol <= SDLK_z) letter = symbol - SDLK_a;
+    else if (other_script && scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) letter = scancode - SDL_SCANCODE_A;
+    if (ctrl && letter >= 0) {
+        out[0] = ctrl_letter_code(letter, modifiers & KMOD_SHIFT);
         return 1;
     }
     // SDL's scancodes are the keys' USB usages, by which the shared table is keyed.

@@ -13,6 +13,22 @@ bool printable_meaning(const char* key, std::uint8_t& code) {
     return codes_for_text(key, &code, 1) == 1;
 }
 
+// The letter (0..25) that Ctrl goes with: the one the key means, or, for a
+// letter of another script, the Latin letter of the key's place; -1 for none.
+int ctrl_letter(const browser_key& key) {
+    const char c = key.key[0];
+    if (c != '\0' && key.key[1] == '\0') {
+        if (c >= 'a' && c <= 'z') return c - 'a';
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        return -1;
+    }
+    const bool other_script = static_cast<unsigned char>(c) >= 0x80;
+    const char* place = key.code;
+    if (other_script && std::strncmp(place, "Key", 3) == 0 && place[3] >= 'A' && place[3] <= 'Z' && place[4] == '\0')
+        return place[3] - 'A';
+    return -1;
+}
+
 bool is_enter(const char* code) { return std::strcmp(code, "Enter") == 0 || std::strcmp(code, "NumpadEnter") == 0; }
 
 }  // namespace
@@ -24,12 +40,12 @@ std::size_t codes_for_browser_key(const browser_key& key, std::uint8_t out[2]) {
     // Ctrl+letter by the letter the layout gives; Ctrl with Alt is AltGr,
     // whose combinations are characters.
     const bool ctrl_only = key.ctrl && !key.alt;
+    if (ctrl_only && ctrl_letter(key) >= 0) {
+        out[0] = ctrl_letter_code(ctrl_letter(key), key.shift);
+        return 1;
+    }
     std::uint8_t character = 0;
     const bool printable = printable_meaning(key.key, character);
-    if (ctrl_only) {
-        out[0] = printable ? ctrl_letter_code(character) : 0;
-        if (out[0] != 0) return 1;
-    }
     if (const bios_key* entry = bios_key_by_dom_code(key.code)) {
         const std::size_t count = bios_key_codes(*entry, printable, out);
         if (count > 0) return count;

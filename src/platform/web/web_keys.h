@@ -13,6 +13,7 @@ struct browser_key {
     bool ctrl;
     bool alt;
     bool meta;
+    bool shift;
 };
 
 // True for Alt+Enter, which toggles fullscreen and never reaches the program.
@@ -20,7 +21,9 @@ bool is_browser_fullscreen_toggle(const browser_key& key);
 
 // The key codes one key press gives, as the BIOS would: the table's keys
 // (Backspace, Tab, Enter, Esc, and 0 then the scan code for F1-F12, the
-// arrows and the other extended keys), Ctrl+letter 1..26, and printable ASCII
+// arrows and the other extended keys), Ctrl+letter 1..26 (by the letter the
+// layout gives, or by the key's place on a layout whose letters are not
+// Latin; Ctrl+Shift+Z is redo, 25, as Ctrl+Y), and printable ASCII
 // characters from the key's meaning. A keypad key gives its extended code
 // while it means a movement (Num Lock off) and its digit otherwise. Keys
 // with the meta key held, and everything else, give nothing. Returns the

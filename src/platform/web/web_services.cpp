@@ -37,6 +37,12 @@ file_id open_data_file(const char* name) {
     return file;
 }
 
+void data_file_unusable(const char* name) {
+    // Standard error is the browser's console.
+    std::fprintf(stderr, "kurel: %s was not found or could not be read (looked in the program's folder, %s)\n", name,
+                 packaged_data_directory);
+}
+
 // ---------------------------------------------------------------- process
 
 void exit_program(int code) {

@@ -55,7 +55,8 @@ double now_ms() {
 double poll_clock_ms() { return ++polls_unclocked >= polls_per_clock_read ? now_ms() : clock_ms; }
 
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
-    const browser_key key {event->code, event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0};
+    const browser_key key {event->code, event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0,
+                           event->shiftKey != 0};
     if (is_browser_fullscreen_toggle(key)) {
         if (!event->repeat) kurel_toggle_fullscreen();
         return EM_TRUE;
@@ -203,6 +204,13 @@ std::uint8_t next_key_code() {
         wait_until(clock_ms + idle_key_wait_ms, true);
     }
 }
+
+// ---------------------------------------------------------------- closing the window
+
+// A page has no window of its own to close: closing the tab ends it at once.
+bool close_requested() { return false; }
+
+bool take_close_request() { return false; }
 
 // ---------------------------------------------------------------- clock
 
