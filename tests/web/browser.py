@@ -33,7 +33,6 @@ KEYS = {
     "F2": ("F2", "F2", 113),
     "F3": ("F3", "F3", 114),
     "Tab": ("Tab", "Tab", 9),
-    "ArrowDown": ("ArrowDown", "ArrowDown", 40),
 }
 
 
