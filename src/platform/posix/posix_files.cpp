@@ -1,15 +1,10 @@
 // The file services of platform.h on POSIX calls: a small table of open
 // files, the pending status, and saving through a temporary file so that a
 // failed write never damages the file it was meant to replace.
-// glibc's <fcntl.h> declares a struct of the same name as our file_id;
-// it is renamed here, before platform.h is seen.
-#define file_id glibc_file_handle
-#include <fcntl.h>
-#undef file_id
-
 #include "platform/posix/posix_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
