@@ -6,7 +6,9 @@ actions: the welcome box, the frame loop, a line drawn with the line tool,
 undo and redo, the picture saved as K38 and opened again after a reload of the page (its
 folder kept in IndexedDB), and a PCX and a PNG put in through the page's file
 chooser.
-The page's files, its start and an idle page's frame rate are checked too.
+The page's files and its start are checked too, and an idle page: the
+program runs its 70 frames a second (its frame counter shows 70, as in
+kurel-headless) while the page yields once for several of them.
 
 Environment (ctest sets it): KUREL_WEB_SITE (the page's folder), and what
 kurel_scenario.py reads (KUREL_HEADLESS, KUREL_DATA_FILE).
@@ -38,7 +40,8 @@ SITE = os.environ.get("KUREL_WEB_SITE", os.path.join(ks._SOURCE_DIR, "build-web"
 PAGE_FILES = ("index.html", "kurel.js", "kurel.wasm", "kurel.data")
 MAX_PAGE_BYTES = 1536 * 1024
 MAX_START_SECONDS = 4.0        # the welcome box after the page load, with room for a busy machine
-MAX_IDLE_FRAMES_PER_SECOND = 75
+IDLE_FRAMES_PER_SECOND = range(60, 76)   # frames the program copies: 70, and no busy loop
+MAX_IDLE_WAITS_PER_SECOND = 12           # an idle page yields once for ten frames
 
 REST = fs.REST                 # the pointer's place while screens are compared: outside every box
 LINE_TOOL = (27, 144)
@@ -60,7 +63,8 @@ def welcome_title(screen):
 def references(pcx, png):
     """The screens and the file kurel-headless gives for the browser test's actions."""
     welcome = ks.run("wait 140\nshot welcome.raw\n")
-    saving = ks.run(ks.READY + POINTER_AT_REST + "shot ready.raw\n" + DRAW_LINE + POINTER_AT_REST +
+    saving = ks.run(ks.READY + POINTER_AT_REST + "shot ready.raw\ntype f\nwait 150\nshot fps.raw\ntype f\nwait 2\n" +
+                    DRAW_LINE + POINTER_AT_REST +
                     "shot drawn.raw\nkey 26\nwait 3\nshot undone.raw\nkey 25\nwait 3\nshot redone.raw\n"
                     "key f2\nwait 3\ntype pic\nkey enter\n" + NOTICE + "shot saved.raw\n"
                     "key enter\nwait 4\n" + ks.QUIT + "wait 200\n")
@@ -73,7 +77,7 @@ def references(pcx, png):
                      files={"pic.K38": saving.read("pic.K38"), "art.pcx": pcx, "art.png": png})
     ks.expect(opening.code == 0, "the headless run opens both pictures", opening)
     shots = {"welcome": welcome.raw_shot("welcome.raw")}
-    for name in ("ready", "drawn", "undone", "redone", "saved"):
+    for name in ("ready", "fps", "drawn", "undone", "redone", "saved"):
         shots[name] = saving.raw_shot(name + ".raw")
     for name in ("loaded", "opened", "pcx_loaded", "pcx_opened", "png_loaded", "png_opened"):
         shots[name] = opening.raw_shot(name + ".raw")
@@ -278,14 +282,24 @@ def test_the_page_draws_saves_reloads_and_opens():
         ks.expect(start <= MAX_START_SECONDS, "the welcome box within %.1f s: %.2f s" % (MAX_START_SECONDS, start))
         ks.expect(page.canvas_shows(shots["ready"]), "the canvas shows the display through the DAC")
 
-        # An idle page asks for no more frames than the display mode gives.
-        before = browser.evaluate("[Module.kurelStats.waits, Module.kurelStats.draws, performance.now()]")
+        # An idle page: the program's frame counter (F) shows 70 frames in a
+        # second of its clock, as kurel-headless's does; the program copies
+        # about 70 frames a second of the browser's, and the page yields for
+        # several at a time.
+        browser.type("f")
+        page.shows(shots["fps"], "the frame counter at 70")
+        stats = "[Module.kurelStats.waits, Module.kurelStats.draws, Module.kurelStats.frames, performance.now()]"
+        before = browser.evaluate(stats)
         time.sleep(2)
-        after = browser.evaluate("[Module.kurelStats.waits, Module.kurelStats.draws, performance.now()]")
-        seconds = (after[2] - before[2]) / 1000
-        waits, draws = (after[0] - before[0]) / seconds, (after[1] - before[1]) / seconds
-        print("idle page: %.1f waits and %.1f canvas draws a second" % (waits, draws))
-        ks.expect(waits <= MAX_IDLE_FRAMES_PER_SECOND, "an idle page yields about 70 times a second: %.1f" % waits)
+        after = browser.evaluate(stats)
+        seconds = (after[3] - before[3]) / 1000
+        waits, draws, frames = ((after[i] - before[i]) / seconds for i in range(3))
+        print("idle page: %.1f frames, %.1f waits and %.1f canvas draws a second" % (frames, waits, draws))
+        ks.expect(round(frames) in IDLE_FRAMES_PER_SECOND, "an idle page runs 70 frames a second: %.1f" % frames)
+        ks.expect(waits <= MAX_IDLE_WAITS_PER_SECOND, "an idle page yields once for ten frames: %.1f" % waits)
+        page.shows(shots["fps"], "the frame counter at 70 after the idle seconds")
+        browser.type("f")
+        page.shows(shots["ready"], "the frame loop with the frame counter off")
 
         # The line tool, a line, F2 as pic.
         page.press(*LINE_TOOL)

@@ -1,8 +1,9 @@
 // The real machine's clock, random numbers, text console and heap, as the
-// window and the browser backends both take them: the host's time of day, a
-// generator seeded from its clock, the console on standard output and pages
-// as ordinary heap blocks.
+// window and the browser backends both take them: the host's time of day
+// (each backend's read_time_of_day reads it), a generator seeded from its
+// clock, the console on standard output and pages as ordinary heap blocks.
 #include "platform/platform.h"
+#include "platform/host/host_clock.h"
 
 #include <chrono>
 #include <cstdio>
@@ -29,16 +30,19 @@ std::mt19937& generator() {
 
 // ---------------------------------------------------------------- clock and random numbers
 
-void read_time_of_day(std::uint8_t& hours, std::uint8_t& minutes, std::uint8_t& seconds,
-                      std::uint8_t& hundredths) {
+void host_time_of_day(std::uint32_t milliseconds_ago, std::uint8_t& hours, std::uint8_t& minutes,
+                      std::uint8_t& seconds, std::uint8_t& hundredths) {
     timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t nanoseconds =
+        std::int64_t {now.tv_sec} * 1000000000 + now.tv_nsec - std::int64_t {milliseconds_ago} * 1000000;
+    const time_t whole_seconds = static_cast<time_t>(nanoseconds / 1000000000);
     tm local {};
-    localtime_r(&now.tv_sec, &local);
+    localtime_r(&whole_seconds, &local);
     hours = static_cast<std::uint8_t>(local.tm_hour);
     minutes = static_cast<std::uint8_t>(local.tm_min);
     seconds = static_cast<std::uint8_t>(local.tm_sec > 59 ? 59 : local.tm_sec);   // no leap second
-    hundredths = static_cast<std::uint8_t>(now.tv_nsec / 10000000);
+    hundredths = static_cast<std::uint8_t>(nanoseconds % 1000000000 / 10000000);
 }
 
 void seed_random() {

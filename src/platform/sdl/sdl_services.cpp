@@ -1,6 +1,7 @@
-// The window program's data file lookup and exit (its clock, random numbers,
-// console and heap are the host machine's, in platform/host/).
+// The window program's data file lookup, time of day and exit (the host
+// machine's clock, random numbers, console and heap are in platform/host/).
 #include "platform/platform.h"
+#include "platform/host/host_clock.h"
 #include "platform/posix/posix_files.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -63,6 +64,13 @@ void data_file_unusable(const char* name) {
     std::string folders = getcwd(current, sizeof current) != nullptr ? std::string(current) + "/" : "./";
     for (const std::string& folder : data_folders()) folders += ", " + folder;
     std::fprintf(stderr, "kurel: %s was not found or could not be read (looked in %s)\n", name, folders.c_str());
+}
+
+// ---------------------------------------------------------------- clock
+
+void read_time_of_day(std::uint8_t& hours, std::uint8_t& minutes, std::uint8_t& seconds,
+                      std::uint8_t& hundredths) {
+    host_time_of_day(0, hours, minutes, seconds, hundredths);
 }
 
 // ---------------------------------------------------------------- process

@@ -4,8 +4,9 @@
 // that put files in and take them out, and the notice at the end.
 //
 // For tests and curious visitors the page also offers Module.kurelScreen()
-// (the 64000 display bytes and the 768 DAC bytes), Module.kurelStats (waits
-// and draws so far) and Module.kurelFilesSaved() (nothing left to copy out).
+// (the 64000 display bytes and the 768 DAC bytes), Module.kurelStats (waits,
+// draws, saves and frames the program copied, so far) and
+// Module.kurelFilesSaved() (nothing left to copy out).
 
 mergeInto(LibraryManager.library, {
   $kurelPage__deps: ['$FS'],
@@ -167,7 +168,7 @@ mergeInto(LibraryManager.library, {
   kurel_save_files: function() { kurelPage.save(); },
 
   kurel_page_start__deps: ['$kurelPage'],
-  kurel_page_start: function(display, dac, rgba) {
+  kurel_page_start: function(display, dac, rgba, frames) {
     var canvas = document.getElementById('screen');
     kurelPage.canvas = canvas;
     kurelPage.context = canvas.getContext('2d');
@@ -211,6 +212,7 @@ mergeInto(LibraryManager.library, {
       bytes.set(HEAPU8.subarray(dac, dac + 768), 64000);
       return bytes;
     };
+    Object.defineProperty(kurelPage.stats, 'frames', {get: function() { return HEAPU32[frames >> 2]; }});
     Module['kurelStats'] = kurelPage.stats;
     Module['kurelFilesSaved'] = kurelPage.filesSaved;
   },

@@ -25,8 +25,10 @@ void kurel_load_files();
 void kurel_save_files();
 
 // Wires the canvas, the pointer and the page's buttons; display memory, the
-// DAC and the RGBA buffer stay where they are, for the page's debug export.
-void kurel_page_start(const std::uint8_t* display, const std::uint8_t* dac, const std::uint32_t* rgba);
+// DAC, the RGBA buffer and the count of frames copied stay where they are,
+// for the page's debug export and stats.
+void kurel_page_start(const std::uint8_t* display, const std::uint8_t* dac, const std::uint32_t* rgba,
+                      const std::uint32_t* frames);
 
 // Draws the 320x200 RGBA buffer into the canvas.
 void kurel_draw(const std::uint32_t* rgba);
