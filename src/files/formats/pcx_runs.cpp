@@ -182,9 +182,9 @@ void put_pixels(pcx_rows& rows, std::uint32_t count, std::uint8_t value) {
 }
 
 void decode_page_rows(pcx_rows& rows, const std::uint8_t*& in, const std::uint8_t* end) {
-    if (rows.row_bytes != row_pixels) return;
-    std::uint8_t* const out = rows.pixels;
     const std::uint64_t stop = std::min<std::uint64_t>(rows.total, page_pixels);
+    if (rows.row_bytes != row_pixels || rows.position >= stop) return;
+    std::uint8_t* const out = rows.pixels;
     std::uint64_t position = rows.position;
     const std::uint8_t* at = in;
     unsigned after_marker = 0;   // the byte before at is a C1h marker
