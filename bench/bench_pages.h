@@ -2,7 +2,11 @@
 // graphics mode and palette 1, with a busy picture on the canvas.
 #pragma once
 
+#include <chrono>
+#include <cstring>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "panel/map.h"
 #include "platform/headless/headless_control.h"
@@ -33,4 +37,21 @@ struct bench_pages {
 inline bench_pages& pages() {
     static bench_pages p;
     return p;
+}
+
+// Seconds one 64000-byte memcpy takes, measured over many copies: the unit
+// in which the benchmarks give their costs as page copies.
+inline double memcpy_seconds() {
+    static const double seconds = [] {
+        std::vector<std::uint8_t> a(page_bytes, 1), b(page_bytes, 2);
+        constexpr int copies = 20000;
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < copies; ++i) {
+            std::memcpy(b.data(), a.data(), page_bytes);
+            benchmark::DoNotOptimize(b.data());
+            benchmark::ClobberMemory();
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / copies;
+    }();
+    return seconds;
 }

@@ -15,22 +15,6 @@
 
 namespace {
 
-// Seconds one 64000-byte memcpy takes, measured over many copies.
-double memcpy_seconds() {
-    static const double seconds = [] {
-        std::vector<std::uint8_t> a(page_bytes, 1), b(page_bytes, 2);
-        constexpr int copies = 20000;
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < copies; ++i) {
-            std::memcpy(b.data(), a.data(), page_bytes);
-            benchmark::DoNotOptimize(b.data());
-            benchmark::ClobberMemory();
-        }
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / copies;
-    }();
-    return seconds;
-}
-
 void BM_page_memcpy(benchmark::State& state) {
     std::vector<std::uint8_t> a(page_bytes, 1), b(page_bytes, 2);
     for (auto _ : state) {

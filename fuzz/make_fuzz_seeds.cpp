@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/png_codec.h"
 #include "files/formats/bmp_format.h"
 #include "files/formats/pcx_format.h"
 #include "files/formats/picture_formats.h"
+#include "files/formats/png_format.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
-# The window backend's input translation, tested as tables. It links the SDL
-# backend itself (the unit suites link the headless one); nothing in it needs
-# SDL initialised or a display.
+# The window backend's pure parts, tested as tables: input translation,
+# options, renderer names, sharp scaling. It links the SDL backend itself
+# (the unit suites link the headless one); nothing in it needs SDL
+# initialised or a display.
 if(TARGET kurel_platform_sdl)
   file(GLOB sdl_input_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sdl_input/*.cpp)
   add_executable(test_sdl_input ${sdl_input_sources})

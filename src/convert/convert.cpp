@@ -1,19 +1,19 @@
-// kurel-convert IN OUT: converts a picture between the formats the paint
-// program knows and PNG. IN is read by its first bytes, as the program's
-// open command classifies files (then PNG by its signature); OUT is written
-// by its extension.
+// kurel-convert [OPTIONS] IN OUT: converts a picture between the formats the
+// paint program knows and PNG. IN is read by its first bytes, as the
+// program's open command classifies files; OUT is written in the format its
+// "FORMAT:" prefix or its extension names. "-" is standard input or output.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "convert/png_codec.h"
+#include "convert/convert_io.h"
+#include "convert/foreign_formats.h"
 #include "files/formats/bmp_format.h"
-#include "files/formats/byte_source.h"
-#include "files/formats/palette_file.h"
 #include "files/formats/pcx_format.h"
 #include "files/formats/picture_formats.h"
 #include "files/formats/picture_type.h"
+#include "files/formats/png_format.h"
 
 namespace {
 
@@ -23,30 +23,53 @@ constexpr const char* usage_text =
     "PNG (at most 256 colours), or RAW for anything else. OUT is written by its extension:\n"
     ".k38 .kr3 .raw .pcx .bmp .png .pal (the 768-byte palette), in any letter case.\n"
     "Pictures larger than 320x200 are cut to their top-left part, with a warning.\n"
-    "Exit codes: 0 done, 1 the conversion failed (one line on standard error says why), 2 wrong usage.\n";
+    "Exit codes: 0 done, 1 the conversion failed (one line on standard error says why), 2 wrong usage.\n"
+    "IN may be - (standard input); OUT may be FORMAT:NAME (png:-, pcx:-, ...) to name the format,\n"
+    "and - alone writes PNG to standard output. Options: --help, --version, -- (ends the options).\n";
+
+constexpr const char* formats_read = "kurel-convert reads K38, KR3, BIT, RAW, PCX, BMP and PNG";
 
 enum class output_format { k38, kr3, raw, pcx, bmp, png, pal, unknown };
 
-output_format format_of(const std::string& name) {
-    std::size_t dot = name.find_last_of('.');
-    std::size_t slash = name.find_last_of("/\\");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return output_format::unknown;
-    std::string ext = name.substr(dot + 1);
-    for (char& c : ext)
+output_format format_named(std::string name) {
+    for (char& c : name)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    const struct { const char* ext; output_format format; } table[] = {
+    const struct { const char* name; output_format format; } table[] = {
         {"k38", output_format::k38}, {"kr3", output_format::kr3}, {"raw", output_format::raw},
         {"pcx", output_format::pcx}, {"bmp", output_format::bmp}, {"png", output_format::png},
         {"pal", output_format::pal},
     };
     for (const auto& entry : table)
-        if (ext == entry.ext) return entry.format;
+        if (name == entry.name) return entry.format;
     return output_format::unknown;
 }
 
-int fail(const std::string& name, const char* why) {
-    std::fprintf(stderr, "kurel-convert: %s: %s\n", name.c_str(), why);
+// OUT as "FORMAT:NAME" (a known format before the first ":"), "-" (PNG on
+// standard output) or a name whose extension names the format.
+output_format output_of(std::string& out) {
+    if (out == "-") return output_format::png;
+    std::size_t colon = out.find(':');
+    if (colon != std::string::npos) {
+        output_format format = format_named(out.substr(0, colon));
+        if (format != output_format::unknown) {
+            out.erase(0, colon + 1);
+            return out.empty() ? output_format::unknown : format;
+        }
+    }
+    std::size_t dot = out.find_last_of('.');
+    std::size_t slash = out.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return output_format::unknown;
+    return format_named(out.substr(dot + 1));
+}
+
+int fail(const std::string& name, const std::string& why) {
+    std::fprintf(stderr, "kurel-convert: %s: %s\n", name.c_str(), why.c_str());
     return 1;
+}
+
+int usage_error(const std::string& what) {
+    std::fprintf(stderr, "kurel-convert: %s (kurel-convert --help tells more)\n", what.c_str());
+    return 2;
 }
 
 void warn_too_big(const std::string& name) {
@@ -55,66 +78,60 @@ void warn_too_big(const std::string& name) {
 
 const char* reader_failure(format_result result) {
     switch (result) {
-    case format_result::cannot_open: return "cannot open the file";
     case format_result::read_failed: return "error reading the file: it is too short";
     default: return "not a valid file of its format";
     }
 }
 
-// The whole file when it is a PNG; an empty vector for any other file.
-bool read_if_png(const std::string& name, std::vector<std::uint8_t>& bytes) {
-    byte_source source;
-    if (!open_source(name.c_str(), source)) return false;
-    bytes.resize(8);
-    if (source_read(source, 0, bytes.data(), 8) == 8 && is_png(bytes)) {
-        bytes.resize(source.length);
-        bytes.resize(source_read(source, 0, bytes.data(), bytes.size()));
-    } else {
-        bytes.clear();
+// The picture's rows of a BIT file: its rectangle at the top left of page.
+void keep_rectangle(indexed_picture& picture, const clipboard_extent& extent) {
+    std::vector<std::uint8_t> rectangle;
+    rectangle.reserve(static_cast<std::size_t>(extent.width) * (extent.last_row + 1));
+    for (int y = 0; y <= extent.last_row; ++y) {
+        const std::uint8_t* row = picture.pixels.data() + y * page_width;
+        rectangle.insert(rectangle.end(), row, row + extent.width);
     }
-    bool ok = !source.failed;
-    close_source(source);
-    return ok;
+    picture.width = extent.width;
+    picture.height = extent.last_row + 1;
+    picture.pixels = std::move(rectangle);
 }
 
-// Reads IN into picture: 320x200 for every format but BIT (its rectangle);
-// PNG pictures are placed at the top left of a 320x200 picture of index 0.
-// cut tells whether the picture was larger and lost its right or bottom part.
-int read_input(const std::string& name, indexed_picture& picture, bool& cut) {
+// Decodes the bytes of IN into picture: 320x200 for every format but BIT
+// (its rectangle); PNG pictures are placed at the top left of a 320x200
+// picture of index 0. cut tells whether the picture was larger and lost its
+// right or bottom part.
+int decode_input(const std::string& name, std::span<const std::uint8_t> file, indexed_picture& picture, bool& cut) {
     cut = false;
     picture.width = page_width;
     picture.height = page_height;
-    picture.pixels.assign(page_bytes, 0);
-    page_handle page = picture.pixels.data();
-    picture_type type = detect_picture_type(name.c_str());
     format_result result = format_result::loaded;
+    picture_type type = detect_picture_type_bytes(file);
+    // A PNG of the page's size becomes the picture as it is decoded.
+    if (type != picture_type::png) picture.pixels.assign(page_bytes, 0);
+    page_handle page = picture.pixels.data();
+    if (type == picture_type::raw) {
+        if (const char* foreign = foreign_format(file)) return fail(name, std::string(foreign) + "; " + formats_read);
+    }
     switch (type) {
-    case picture_type::cannot_open: return fail(name, "cannot open the file");
-    case picture_type::kr3: result = read_kr3(name.c_str(), page, picture.palette); break;
+    case picture_type::cannot_open:
+    case picture_type::raw: result = decode_raw(file, page, picture.palette); break;
+    case picture_type::kr3: result = decode_kr3(file, page, picture.palette); break;
     case picture_type::k38:
-        result = read_k38(name.c_str(), page, picture.palette);
+        result = decode_k38(file, page, picture.palette);
         if (result == format_result::not_this_format) return fail(name, "not a valid k38 file");
         break;
     case picture_type::bit: {
         clipboard_extent extent;
-        result = read_bit(name.c_str(), page, picture.palette, extent);
+        result = decode_bit(file, page, picture.palette, extent);
         if (result == format_result::not_this_format) return fail(name, "invalid bitmap (bit) file");
-        if (result == format_result::loaded) {
-            // The rectangle alone: its rows sit at the top left of the page.
-            std::vector<std::uint8_t> rectangle;
-            for (int y = 0; y <= extent.last_row; ++y)
-                rectangle.insert(rectangle.end(), page + y * page_width, page + y * page_width + extent.width);
-            picture.width = extent.width;
-            picture.height = extent.last_row + 1;
-            picture.pixels = std::move(rectangle);
-        }
+        if (result == format_result::loaded) keep_rectangle(picture, extent);
         break;
     }
     case picture_type::pcx: {
         pcx_probe probe;
-        result = probe_pcx(name.c_str(), probe);
+        result = probe_pcx_bytes(file, probe);
         if (result == format_result::loaded && !probe.palette_marker) return fail(name, "not an 8-bit image");
-        if (result == format_result::loaded) result = read_pcx(name.c_str(), page, picture.palette, probe);
+        if (result == format_result::loaded) result = decode_pcx(file, page, picture.palette, probe);
         // The program's own message waits for xmax > 320; any picture wider
         // or taller than the page loses something, so the warning says so.
         const pcx_header& h = probe.header;
@@ -124,31 +141,40 @@ int read_input(const std::string& name, indexed_picture& picture, bool& cut) {
     }
     case picture_type::bmp: {
         bmp_probe probe;
-        result = probe_bmp(name.c_str(), probe);
+        result = probe_bmp_bytes(file, probe);
         if (result == format_result::not_this_format) return fail(name, "invalid bmp file");
         if (result == format_result::loaded && !probe.header_fields && !probe.size_test_passed)
             return fail(name, "not an 8-bit bmp");
         if (result == format_result::loaded && probe.too_large) return fail(name, "too large");
-        if (result == format_result::loaded) result = read_bmp(name.c_str(), page, picture.palette, probe);
+        if (result == format_result::loaded) result = decode_bmp(file, page, picture.palette, probe);
         if (result == format_result::not_this_format) return fail(name, "invalid bmp file");
         cut = result == format_result::loaded && probe.too_big;
         break;
     }
-    case picture_type::raw: {
-        std::vector<std::uint8_t> bytes;
-        if (!read_if_png(name, bytes)) return fail(name, "cannot open the file");
-        if (bytes.empty()) {
-            result = read_raw(name.c_str(), page, picture.palette);
-            break;
-        }
+    case picture_type::png: {
         indexed_picture png;
-        std::string error;
-        if (!decode_png(bytes, png, error)) return fail(name, error.c_str());
-        cut = png.width > page_width || png.height > page_height;
-        for (int y = 0; y < png.height && y < page_height; ++y)
-            for (int x = 0; x < png.width && x < page_width; ++x)
-                page[y * page_width + x] = png.pixels[static_cast<std::size_t>(y) * png.width + x];
-        picture.palette = png.palette;
+        std::string why;
+        switch (decode_png(file, png, why)) {
+        case png_result::decoded:
+            if (png.width == page_width && png.height == page_height) {
+                picture.pixels = std::move(png.pixels);
+            } else {
+                picture.pixels.resize(page_bytes);
+                cut = place_on_page(png, picture.pixels.data());
+            }
+            picture.palette = png.palette;
+            break;
+        case png_result::damaged:
+            // RAW pixels may begin with the signature, as the program knows.
+            if (file.size() >= raw_file_bytes) {
+                picture.pixels.assign(page_bytes, 0);
+                result = decode_raw(file, picture.pixels.data(), picture.palette);
+                break;
+            }
+            return fail(name, "not a readable png file: " + why);
+        case png_result::too_many_colours: return fail(name, "more than 256 colours");
+        case png_result::too_large: return fail(name, "picture too large");
+        }
         break;
     }
     }
@@ -156,58 +182,72 @@ int read_input(const std::string& name, indexed_picture& picture, bool& cut) {
     return 0;
 }
 
-// The picture on a 320x200 page, for the formats that always hold one.
-std::vector<std::uint8_t> as_page(const indexed_picture& picture) {
-    std::vector<std::uint8_t> page(page_bytes, 0);
-    for (int y = 0; y < picture.height; ++y)
-        std::memcpy(page.data() + y * page_width, picture.pixels.data() + static_cast<std::size_t>(y) * picture.width,
-                    static_cast<std::size_t>(picture.width));
-    return page;
+std::vector<std::uint8_t> encoded(output_format format, const indexed_picture& picture) {
+    // The formats that always hold a whole page get the picture on one.
+    std::vector<std::uint8_t> page;
+    const std::uint8_t* pixels = picture.pixels.data();
+    if (picture.width != page_width || picture.height != page_height) {
+        page.resize(page_bytes);
+        place_on_page(picture, page.data());
+        pixels = page.data();
+    }
+    switch (format) {
+    case output_format::k38: return encode_k38(pixels, picture.palette);
+    case output_format::kr3: return encode_kr3(pixels, picture.palette);
+    case output_format::raw: return encode_raw(pixels, picture.palette);
+    case output_format::pcx: return encode_pcx(pixels, picture.palette);
+    case output_format::bmp: return encode_bmp(pixels, picture.width, picture.height, picture.palette);
+    case output_format::png: return encode_png(picture);
+    case output_format::pal: return {picture.palette.begin(), picture.palette.end()};
+    case output_format::unknown: break;
+    }
+    return {};
 }
 
 int write_output(const std::string& name, output_format format, const indexed_picture& picture) {
-    const std::vector<std::uint8_t> page = as_page(picture);
-    std::vector<std::uint8_t> bytes;
-    switch (format) {
-    case output_format::k38: bytes = encode_k38(page.data(), picture.palette); break;
-    case output_format::kr3: bytes = encode_kr3(page.data(), picture.palette); break;
-    case output_format::raw: bytes = encode_raw(page.data(), picture.palette); break;
-    case output_format::pcx: bytes = encode_pcx(page.data(), picture.palette); break;
-    case output_format::bmp: bytes = encode_bmp(page.data(), picture.width, picture.height, picture.palette); break;
-    case output_format::png: bytes = encode_png(picture); break;
-    case output_format::pal: bytes.assign(picture.palette.begin(), picture.palette.end()); break;
-    case output_format::unknown: break;
-    }
-    switch (write_file_bytes(name.c_str(), bytes)) {
-    case format_result::created: return 0;
-    case format_result::cannot_create: return fail(name, "cannot create the file");
-    default: return fail(name, "error writing to the file");
-    }
+    std::string why;
+    bool cannot_create = false;
+    if (write_output_bytes(name, encoded(format, picture), why, cannot_create)) return 0;
+    return fail(name, (cannot_create ? "cannot create the file: " : "error writing to the file: ") + why);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::fputs(usage_text, stdout);
-        return 0;
+    std::vector<std::string> names;
+    bool options_ended = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (options_ended || arg == "-" || !arg.starts_with("-")) {
+            names.push_back(arg);
+        } else if (arg == "--") {
+            options_ended = true;
+        } else if (arg == "--help" || arg == "-h") {
+            std::fputs(usage_text, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::fputs("kurel-convert (Kurel v3.80 for Linux) " KUREL_VERSION "\n", stdout);
+            return 0;
+        } else {
+            return usage_error("unknown option " + arg);
+        }
     }
-    if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-")) {
+    if (names.size() != 2) {
         std::fputs(usage_text, stderr);
         return 2;
     }
-    const std::string& in = args[0];
-    const std::string& out = args[1];
-    output_format format = format_of(out);
-    if (format == output_format::unknown) {
-        std::fprintf(stderr, "kurel-convert: %s: unknown output extension (use .k38 .kr3 .raw .pcx .bmp .png .pal)\n",
-                     out.c_str());
-        return 2;
-    }
+    const std::string& in = names[0];
+    std::string out = names[1];
+    output_format format = output_of(out);
+    if (format == output_format::unknown)
+        return usage_error(names[1] + ": unknown output format (use .k38 .kr3 .raw .pcx .bmp .png .pal, or FORMAT:NAME)");
+
+    std::vector<std::uint8_t> file;
+    std::string why;
+    if (!read_input_bytes(in, file, why)) return fail(in, "cannot open the file: " + why);
     indexed_picture picture;
     bool cut = false;
-    if (int status = read_input(in, picture, cut); status != 0) return status;
+    if (int status = decode_input(in, file, picture, cut); status != 0) return status;
     if (int status = write_output(out, format, picture); status != 0) return status;
     // Only after success, so that a failure stays one line.
     if (cut) warn_too_big(in);

@@ -40,9 +40,10 @@ void list_files(listing_state& dialog, listing_variant variant) {
     short_text path = dialog.directory + dialog.text;
     if (!contains_char(dialog.text, '.')) path += ".*";
 
+    // One name beyond what the list keeps tells that some are not shown.
     int found = 0;
     directory_entry entry{};
-    for (bool more = first_match(path.c_str(), attribute_ordinary_files, entry); more;
+    for (bool more = first_match(path.c_str(), attribute_ordinary_files, entry); more && found <= max_file_names;
          more = next_match(entry)) {
         if (found < max_file_names) file_names[found] = short_text(entry.name);
         ++found;

@@ -99,7 +99,19 @@ void draw_arrow(const map_rect& r, std::uint8_t character, bool sunken) {
     draw_text_bevel(r, ui_light_gray, ui_black, caption, sunken);
 }
 
+bool has_wild_card(const short_text& text) { return contains_char(text, '*') || contains_char(text, '?'); }
+
+// The latest listing holds a file spelled exactly as the name field.
+bool lists_exact_name(const listing_state& d) {
+    for (int i = 0; i < d.file_count; ++i)
+        if (file_names[i] == d.text) return true;
+    return false;
+}
+
+// A name (no wild card) of an existing file is accepted as it is, even
+// beside other-case spellings of it, which the listing shows too.
 bool accepts(const picker_state& s) {
+    if (!has_wild_card(s.listing.text) && lists_exact_name(s.listing)) return true;
     return s.kind == picker_kind::save ? s.listing.file_count < 2 : s.listing.file_count == 1;
 }
 
@@ -116,6 +128,8 @@ void list_and_accept(picker_state& s) {
     if (accepts(s)) {
         s.done = true;
         s.result = true;
+        // A pattern that found one file names that file.
+        if (s.kind != picker_kind::save && has_wild_card(s.listing.text)) s.listing.text = file_names[0];
     }
 }
 
@@ -294,6 +308,8 @@ bool run_picker(picker_state& s, short_text& path, short_text* code) {
     }
 
     while (!s.done) {
+        // Closing the window is the picker's cancel.
+        if (close_requested()) break;
         if (!mouse_down()) s.dragging = false;
         if (s.dragging) {
             s.x1 = static_cast<std::int16_t>(mouse_x() / 2 - s.w / 2);

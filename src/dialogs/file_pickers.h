@@ -20,8 +20,11 @@ std::string_view format_code(int format_index);
 
 // Each sets path to the directory part followed by the name field, on every
 // exit, and returns true when accepted: the open and palette pickers when
-// the listing of the name finds exactly one file, the save picker when it
-// finds at most one. The save picker also gives the format shown.
+// the listing of the name finds exactly one file (for a pattern, path then
+// names that file), the save picker when it finds at most one; all three
+// when a name without wild cards is listed exactly as typed, whatever
+// other-case spellings are listed beside it. The save picker also gives the
+// format shown.
 bool open_file_dialog(const short_text& title, short_text& path);
 bool palette_file_dialog(const short_text& title, short_text& path);
 bool save_file_dialog(const short_text& title, short_text& path, short_text& code);

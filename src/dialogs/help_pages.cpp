@@ -100,15 +100,23 @@ void draw_help_page(const help_page& page) {
     draw_text("press [enter]...", 5, 192, ui_white, frame_page);
 }
 
+// Only Enter turns the page; every other code is read and dropped. False
+// when the window is closed instead.
+bool page_turned() {
+    while (!close_requested()) {
+        if (key_waiting() && next_key_code() == 13) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void show_help() {
     for (const help_page& page : help_pages) {
         draw_help_page(page);
         copy_page(frame_page, screen_page);
-        // Only Enter turns the page; every other code is read and dropped.
-        while (next_key_code() != 13) {
-        }
+        // Closing the window ends the pages as if the last was read.
+        if (!page_turned()) break;
     }
     copy_page(frame_page, stage_page);
     message_box("that was all the help.");

@@ -86,6 +86,8 @@ bool run_box(box_kind kind, const short_text& text, short_text* answer) {
     if (kind == box_kind::welcome) clear_page(155, backdrop_page);
 
     while (!done) {
+        // Closing the window is the box's cancel (a notice's ok): false.
+        if (close_requested()) break;
         if (!mouse_down()) dragging = false;
         if (dragging) {
             x1 = static_cast<std::int16_t>(mouse_x() / 2 - w / 2);

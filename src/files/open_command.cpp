@@ -8,9 +8,12 @@
 #include "dialogs/modal_boxes.h"
 #include "files/file_names.h"
 #include "files/formats/bmp_format.h"
+#include "files/formats/byte_source.h"
 #include "files/formats/pcx_format.h"
 #include "files/formats/picture_formats.h"
 #include "files/formats/picture_type.h"
+#include "files/formats/png_format.h"
+#include "history/undo_history.h"
 #include "panel/boxes.h"
 #include "tools/clipboard.h"
 #include "vdu/pages.h"
@@ -143,6 +146,37 @@ void open_bmp(const short_text& name) {
     }
 }
 
+// A PNG goes to the screen as a PCX picture does. A file with the PNG
+// signature that is no readable PNG but is long enough for a RAW picture is
+// one: RAW pixels may begin with the signature.
+void open_png(const short_text& name) {
+    std::vector<std::uint8_t> bytes;
+    switch (read_whole_file(name.c_str(), bytes)) {
+        case format_result::cannot_open: message_box("error opening [" + name + "]"); return;
+        case format_result::read_failed: message_box("error reading file"); return;
+        default: break;
+    }
+    indexed_picture picture;
+    std::string why;
+    switch (decode_png(bytes, picture, why)) {
+        case png_result::decoded: {
+            const bool too_big = place_on_page(picture, canvas_page);
+            show_decoded_picture(picture.palette, true);
+            message_box(too_big ? "png picture [" + name + "] too big" : "png file [" + name + "] loaded");
+            break;
+        }
+        case png_result::damaged:
+            if (bytes.size() >= raw_file_bytes) {
+                open_own_picture(picture_type::raw, name);
+            } else {
+                message_box("not a valid png file [" + name + "]");
+            }
+            break;
+        case png_result::too_many_colours: message_box("png picture [" + name + "] has more than 256 colours"); break;
+        case png_result::too_large: message_box("png picture [" + name + "] too big"); break;
+    }
+}
+
 }  // namespace
 
 void open_picture() {
@@ -152,11 +186,20 @@ void open_picture() {
         return;
     }
     name = with_default_extension(name, ".K38");
+    // A picture opened, with its palette, is one step; a failed read changes
+    // nothing and makes none. A clipboard picture is no step: the step ends,
+    // empty, before its palette comes in.
+    begin_step();
     switch (picture_type type = detect_picture_type(name.c_str())) {
         case picture_type::cannot_open: message_box("error opening [" + name + "]"); break;
-        case picture_type::bit: open_clipboard_picture(name); break;
+        case picture_type::bit:
+            end_step();
+            open_clipboard_picture(name);
+            break;
         case picture_type::pcx: open_pcx(name); break;
         case picture_type::bmp: open_bmp(name); break;
+        case picture_type::png: open_png(name); break;
         default: open_own_picture(type, name); break;
     }
+    end_step();
 }

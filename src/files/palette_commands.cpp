@@ -5,6 +5,7 @@
 #include "dialogs/modal_boxes.h"
 #include "files/file_names.h"
 #include "files/formats/palette_file.h"
+#include "history/undo_history.h"
 #include "panel/boxes.h"
 #include "panel/map_mouse.h"
 #include "platform/platform.h"
@@ -69,7 +70,8 @@ void choose_palette() {
                           std::int16_t(y1 + 45)};
         }
 
-        if (key_waiting() && next_key_code() == 27) return;   // nothing applied
+        // Esc, or closing the window: nothing applied.
+        if (close_requested() || (key_waiting() && next_key_code() == 27)) return;
 
         draw_raised_box(box, ui_light_gray);
         const int title_width = (text_char_width(font_number) + 1) * static_cast<int>(title.length());
@@ -97,8 +99,10 @@ void choose_palette() {
 
     while (mouse_down()) {
     }
+    begin_step();
     apply_palette(chosen);
     read_dac(current_palette);
+    end_step();
 }
 
 void save_palette() {

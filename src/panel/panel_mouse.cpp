@@ -4,6 +4,7 @@
 
 #include "dialogs/modal_boxes.h"
 #include "files/file_commands.h"
+#include "history/undo_history.h"
 #include "panel/map_mouse.h"
 #include "panel/tool_settings.h"
 #include "services/mouse.h"
@@ -41,7 +42,14 @@ void panel_commands() {
     if (map_pressed(map_save_button, 1)) save_picture();
     if (map_pressed(map_open_button, 1)) open_picture();
     if (map_pressed(map_pal_button, 1)) choose_palette();
-    if (map_pressed(map_blur_button, 1)) blur_canvas();
+    // One hold of the blur button is one step, however many passes it made:
+    // the step ends with the first frame in which the button is not held.
+    if (map_pressed(map_blur_button, 1)) {
+        hold_step();
+        blur_canvas();
+    } else {
+        end_step();
+    }
     if (map_pressed(map_first_tool_button + 6, 2)) ask_spray_size();
     if (map_pressed(map_first_tool_button + 8, 2)) ask_paster_mode();
     if (map_pressed(map_first_tool_button + 11, 2)) ask_eraser_size();

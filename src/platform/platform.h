@@ -49,6 +49,17 @@ bool key_waiting();
 // Waits for the next key code. Extended keys give 0, then their scan code.
 std::uint8_t next_key_code();
 
+// ---------------------------------------------------------------- closing the window
+
+// True from the moment the user asks to close the program's window (its
+// close button, the window manager's close key) until the main loop takes
+// the request: every modal state then leaves by its own cancel, and the main
+// loop asks whether to quit. Always false where there is no window to close.
+bool close_requested();
+
+// Whether a close was requested; the request is cleared.
+bool take_close_request();
+
 // ---------------------------------------------------------------- clock and random numbers
 
 void wait_ms(std::uint32_t milliseconds);
@@ -100,10 +111,19 @@ file_id open_existing(const char* name);
 // backend then also looks in its installed data directory.
 file_id open_data_file(const char* name);
 
+// Called when the data file could not be opened or read in full: the window
+// backend says so in one line on standard error, naming the folders it
+// searched. The headless runner says nothing.
+void data_file_unusable(const char* name);
+
 // Creates a file for writing. The data goes to a temporary file beside the
 // target, which replaces the target only when file_close finds every write
 // succeeded; otherwise the temporary file is removed and the target is kept.
-// A target marked read-only is refused.
+// A target marked read-only is refused. Names that differ only in letter
+// case are one file: a name that does not exist replaces the one file of its
+// directory that it matches without regard to case, under that file's own
+// spelling (several such files and none exact: refused). A symbolic link is
+// saved through: its target is replaced and the link stays.
 file_id create_file(const char* name);
 
 // Reads exactly n bytes; fewer is a failure.

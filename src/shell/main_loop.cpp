@@ -6,6 +6,7 @@
 #include "dialogs/help_pages.h"
 #include "dialogs/modal_boxes.h"
 #include "files/file_commands.h"
+#include "history/undo_history.h"
 #include "panel/panel_drawing.h"
 #include "panel/panel_mouse.h"
 #include "platform/platform.h"
@@ -27,9 +28,16 @@ void show_clipboard() {
     show_screen_changes();
     do {
         if (key_waiting()) next_key_code();
-    } while (!mouse_down());
+    } while (!mouse_down() && !close_requested());
     while (mouse_down()) {
     }
+}
+
+// Composes the frame again after an undo or a redo, so that stage_page, the
+// background of a stroke in the next frame, holds the restored picture.
+void show_restored_picture() {
+    copy_page(canvas_page, frame_page);
+    if (panel_visible) draw_panel();
 }
 
 void dispatch_key(std::uint8_t key, main_loop_state& s) {
@@ -48,9 +56,21 @@ void dispatch_key(std::uint8_t key, main_loop_state& s) {
         case '<': save_picture(); break;
         case '=': open_picture(); break;
         case '>':
-            if (confirm_box("create new image?")) clear_page(0, canvas_page);
+            if (confirm_box("create new image?")) {
+                begin_step();
+                clear_page(0, canvas_page);
+                end_step();
+            }
             break;
         case 'D': save_palette(); break;
+        // Ctrl+Z and Ctrl+Y: the picture and the palette before the latest
+        // step / after the latest undone one, shown in this very frame.
+        case 26:
+            if (undo_step()) show_restored_picture();
+            break;
+        case 25:
+            if (redo_step()) show_restored_picture();
+            break;
         default: break;
     }
 }
@@ -77,6 +97,8 @@ void main_loop_frame(main_loop_state& s) {
     handle_mouse();
     if (panel_visible) draw_panel();
     if (key_waiting()) dispatch_key(next_key_code(), s);
+    // Closing the window asks, as Esc does, once every modal state has left.
+    if (take_close_request()) confirm_quit();
     set_cursor_xor(s.cursor_xor_wanted);
     copy_page(frame_page, stage_page);
     draw_mouse_cursor();
@@ -98,7 +120,8 @@ int dos_seconds() {
 }
 
 void confirm_quit() {
-    if (confirm_box("sure to quit:")) quit_requested = true;
+    // The box takes a close of the window as its cancel; here it confirms.
+    if (confirm_box("sure to quit:") || close_requested()) quit_requested = true;
 }
 
 void main_loop() {
@@ -118,6 +141,7 @@ void main_loop() {
     draw_panel();
     copy_page(frame_page, stage_page);
     message_box("press f1 to view help.");
+    clear_history();   // undo goes back as far as the first picture edited
 
     do {
         main_loop_frame(s);

@@ -15,6 +15,7 @@ void load_splash() {
     read_block(file, current_palette.data(), current_palette.size());
     bool failed = file == no_file || file_status() != 0;
     if (failed) {
+        data_file_unusable(data_file);
         clear_page(0, frame_page);
         select_palette(1);
         draw_text("error: kurel380.dat not found.", 10, 10, ui_light_green, frame_page);

@@ -7,6 +7,7 @@
 #include "panel/boxes.h"
 #include "panel/panel_drawing.h"
 #include "panel/tool_settings.h"
+#include "platform/platform.h"
 #include "services/mouse.h"
 #include "services/settings.h"
 #include "vdu/pages.h"
@@ -107,6 +108,8 @@ void tool_maximizer(stroke_record& record) {
     std::int16_t x1 = 50, y1 = 10;
     bool dragging = false, done = false;
     while (!done) {
+        // Closing the window is the box's cancel.
+        if (close_requested()) break;
         if (!mouse_down()) dragging = false;
         if (dragging) {
             // Centred on the mouse column, the title strip under the pointer.

@@ -53,7 +53,9 @@ void tool_text(stroke_record& record, std::uint8_t colour) {
         copy_page(stage_page, frame_page);
         const int offset = draw_lines(text, record, colour);
         copy_page(frame_page, backdrop_page);
-        if (key_waiting()) {
+        if (close_requested()) {
+            ended = true;   // closing the window ends the text as Esc does
+        } else if (key_waiting()) {
             const std::uint8_t key = next_key_code();
             if (key == key_backspace) {
                 text.pop_back();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "history/undo_history.h"
 #include "panel/map.h"
 #include "panel/tool_settings.h"
 #include "services/mouse.h"
@@ -50,5 +51,9 @@ void run_tool(stroke_record& record, std::uint8_t colour) {
         case 14: tool_colour_inverter(record); break;
         default: break;   // 15..22 have no tool
     }
-    if (record.commit) std::memcpy(canvas_page, stage_page, static_cast<std::size_t>(record.bottom + 1) * page_width);
+    if (record.commit) {
+        const std::size_t bytes = static_cast<std::size_t>(record.bottom + 1) * page_width;
+        record_commit(stage_page, bytes);
+        std::memcpy(canvas_page, stage_page, bytes);
+    }
 }

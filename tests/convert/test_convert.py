@@ -1,13 +1,38 @@
 """kurel-convert: every format to PNG and back, BIT rectangles, refused
-inputs that write nothing, and the usage and exit codes."""
+inputs that write nothing, foreign formats refused by name, the standard
+streams, the system's reasons, and the usage, options and exit codes."""
+import io
 import os
+import re
+import struct
+import subprocess
 import sys
 import unittest
 
 from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "interop"))
-from pictures import read_raw, run_convert, scratch_dir, source_picture  # noqa: E402
+from pictures import CONVERT, read_raw, run_convert, scratch_dir, source_picture  # noqa: E402
+
+READS = "kurel-convert reads K38, KR3, BIT, RAW, PCX, BMP and PNG"
+
+
+def run_bytes(*args, stdin=b""):
+    """Runs kurel-convert with bytes in and out: (exit code, stdout, stderr text)."""
+    done = subprocess.run([CONVERT, *args], input=stdin, capture_output=True, timeout=60)
+    return done.returncode, done.stdout, done.stderr.decode()
+
+
+def contents(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def noise(width, height):
+    """An RGB picture of noise, which no format compresses much."""
+    grey = Image.effect_noise((width, height), 120)
+    return Image.merge("RGB", (grey, grey.transpose(Image.Transpose.FLIP_LEFT_RIGHT),
+                               grey.transpose(Image.Transpose.FLIP_TOP_BOTTOM)))
 
 
 def widened(v6):
@@ -133,6 +158,122 @@ class Convert(unittest.TestCase):
                 self.assertFalse(os.path.exists("new.png"))
                 with open("keep.png", "rb") as f:
                     self.assertEqual(f.read(), b"old")
+
+    def assert_refused(self, name, why, code=1):
+        """IN is refused with one line naming why, and no output appears."""
+        got, out, err = run_bytes(name, "out.png")
+        self.assertEqual(got, code, err)
+        self.assertIn(why, err)
+        self.assertEqual(len(err.strip().splitlines()), 1, err)
+        self.assertEqual(out, b"")
+        self.assertFalse(os.path.exists("out.png"))
+        return err
+
+    def test_foreign_formats_are_refused_by_name(self):
+        big = noise(320, 240)
+        made = {"a.jpg": ("JPEG", {"quality": 100}), "a.gif": ("GIF", {}), "a.tif": ("TIFF", {}),
+                "a.webp": ("WEBP", {"lossless": True})}
+        for name, (kind, options) in made.items():
+            (big.convert("P") if kind == "GIF" else big).save(name, kind, **options)
+            self.assertGreater(os.path.getsize(name), 64768, name)
+        Image.new("RGB", (8, 8)).save("a.ppm")
+        Image.new("L", (8, 8)).save("a.pgm")
+        Image.new("1", (8, 8)).save("a.pbm")
+        icon = io.BytesIO()
+        Image.new("RGB", (16, 16)).save(icon, "PNG")
+        icon = icon.getvalue()
+        made_by_hand = {
+            "a.qoi": b"qoif" + struct.pack(">II", 8, 8) + b"\x03\x00" + bytes(70000),
+            "a.iff": b"FORM" + struct.pack(">I", 70000) + b"ILBM" + bytes(70000),
+            "a.psd": b"8BPS\x00\x01" + bytes(70000),
+            "a.jp2": b"\x00\x00\x00\x0cjP  \r\n\x87\n" + bytes(70000),
+            "a.ico": b"\0\0\1\0\1\0" + bytes([16, 16, 0, 0, 1, 0, 32, 0]) + struct.pack("<II", len(icon), 22) + icon,
+        }
+        for name, data in made_by_hand.items():
+            with open(name, "wb") as f:
+                f.write(data)
+        expected = {"a.jpg": "a JPEG picture", "a.gif": "a GIF picture", "a.tif": "a TIFF picture",
+                    "a.webp": "a WebP picture", "a.ppm": "a netpbm PPM picture", "a.pgm": "a netpbm PGM picture",
+                    "a.pbm": "a netpbm PBM picture", "a.qoi": "a QOI picture", "a.iff": "an ILBM/IFF picture",
+                    "a.psd": "a PSD picture", "a.jp2": "a JPEG 2000 picture", "a.ico": "an ICO picture"}
+        for name, kind in expected.items():
+            with self.subTest(input=name):
+                err = self.assert_refused(name, kind)
+                self.assertEqual(err, "kurel-convert: %s: %s; %s\n" % (name, kind, READS))
+        # Anything else of a RAW picture's size is still read as RAW pixels,
+        # a first pixel row that looks like an icon directory's start too.
+        with open("zeros.raw", "wb") as f:
+            f.write(b"\0\0\1\0\1\0" + bytes(64768 - 6))
+        self.convert_ok("zeros.raw", "zeros.png")
+
+    def test_png_signature_damage_and_raw(self):
+        good = contents("src.png")
+        with open("cut.png", "wb") as f:
+            f.write(good[:len(good) // 2])
+        err = self.assert_refused("cut.png", "not a readable png file")
+        self.assertNotIn("libpng", err)
+        # A RAW picture whose first pixels happen to be the PNG signature.
+        raw = good[:8] + bytes((i * 7) % 256 for i in range(64000 - 8)) + bytes(range(64)) * 12
+        with open("sig.raw", "wb") as f:
+            f.write(raw)
+        self.convert_ok("sig.raw", "sig.kr3")
+        self.convert_ok("sig.kr3", "back.raw")
+        self.assertEqual(contents("back.raw"), raw)
+
+    def test_standard_streams_match_the_file_forms(self):
+        self.convert_ok("src.png", "src.pcx")
+        for fmt in ("png", "pcx", "k38", "kr3", "raw", "bmp", "pal"):
+            with self.subTest(format=fmt):
+                self.convert_ok("src.pcx", "file." + fmt)
+                want = contents("file." + fmt)
+                code, out, err = run_bytes("src.pcx", fmt + ":-")
+                self.assertEqual((code, err), (0, ""))
+                self.assertEqual(out, want)
+                code, out, err = run_bytes("-", fmt.upper() + ":-", stdin=contents("src.pcx"))
+                self.assertEqual((code, out), (0, want), err)
+        code, out, _ = run_bytes("src.pcx", "-")
+        self.assertEqual((code, out), (0, contents("file.png")))
+        # A prefix names the format of a file too; an unknown prefix is part of the name.
+        self.convert_ok("src.pcx", "pcx:written.png")
+        self.assertEqual(contents("written.png"), contents("src.pcx"))
+
+    def test_errors_give_the_systems_reason(self):
+        os.mkdir("folder.png")
+        cases = [
+            (("missing.kr3", "out.png"), "missing.kr3: cannot open the file: No such file or directory"),
+            (("folder.png", "out.png"), "folder.png: cannot open the file: Is a directory"),
+            (("src.png", "nowhere/out.png"), "nowhere/out.png: cannot create the file: No such file or directory"),
+            (("src.png", "folder.png"), "folder.png: cannot create the file: Is a directory"),
+        ]
+        for args, why in cases:
+            with self.subTest(args=args):
+                code, _, err = run_convert(*args)
+                self.assertEqual((code, err), (1, "kurel-convert: " + why + "\n"))
+        self.assertFalse(os.path.exists("out.png"))
+
+    def test_writing_through_a_link_and_into_a_device(self):
+        with open("real.pcx", "wb") as f:
+            f.write(b"old")
+        os.symlink("real.pcx", "link.pcx")
+        self.convert_ok("src.png", "pcx:link.pcx")
+        self.convert_ok("src.png", "direct.pcx")
+        self.assertTrue(os.path.islink("link.pcx"))
+        self.assertEqual(contents("real.pcx"), contents("direct.pcx"))
+        self.convert_ok("src.png", "pcx:/dev/null")
+        self.assertFalse(os.path.isfile("/dev/null"))
+
+    def test_version_and_options(self):
+        code, out, err = run_convert("--version")
+        self.assertEqual((code, err), (0, ""))
+        self.assertRegex(out, r"^kurel-convert \(Kurel v3\.80 for Linux\) \d+\.\d+\.\d+\n$")
+        code, _, err = run_convert("--fast", "src.png", "out.png")
+        self.assertEqual(code, 2)
+        self.assertEqual(len(err.strip().splitlines()), 1, err)
+        self.assertIn("--fast", err)
+        os.rename("src.png", "-src.png")
+        self.convert_ok("--", "-src.png", "-out.pcx")
+        self.assertTrue(os.path.exists("-out.pcx"))
+        self.assertFalse(re.search("usage", run_convert("--", "-src.png", "x.png")[2]))
 
     def test_usage(self):
         code, out, _ = run_convert("--help")

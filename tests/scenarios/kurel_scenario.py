@@ -11,11 +11,12 @@ Every scenario test imports this module (it lies beside them, so a plain
     canvas, palette = result.dump("c.raw")        # 64000 bytes, 768 bytes
     pixel = ks.pixel(canvas, 10, 20)
 
-run(script, options=(), files=None, data_file=True, timeout=120) -> Result
+run(script, options=(), files=None, data_file=True, timeout=120, links=None) -> Result
     Makes a fresh scratch directory, copies the built kurel380.dat into it
     (data_file=False leaves it out; data_file=b"..." writes those bytes
     instead), writes `files` into it (name -> bytes or str; names may hold
-    "sub/dirs"), and runs kurel-headless there with `options` and the
+    "sub/dirs"), makes the symbolic links `links` (name -> what it points
+    to, as given), and runs kurel-headless there with `options` and the
     script. The script (a str, dedented, or a list of lines) is kept outside
     the scratch directory so it never shows in the program's file lists.
     The scratch directory is removed when the test process ends, unless the
@@ -221,7 +222,7 @@ class Result:
         return self.stdout.split("\n")[:-1] if self.stdout.endswith("\n") else self.stdout.split("\n")
 
 
-def run(script, options=(), files=None, data_file=True, timeout=120):
+def run(script, options=(), files=None, data_file=True, timeout=120, links=None):
     root = tempfile.mkdtemp(prefix="kurel-scenario-")
     _scratch.append(root)
     directory = os.path.join(root, "run")
@@ -236,6 +237,8 @@ def run(script, options=(), files=None, data_file=True, timeout=120):
         os.makedirs(os.path.dirname(target), exist_ok=True)
         with open(target, "wb") as f:
             f.write(content.encode() if isinstance(content, str) else content)
+    for name, points_to in (links or {}).items():
+        os.symlink(points_to, os.path.join(directory, name))
     text = script_text(script)
     script_path = os.path.join(root, "script.txt")
     with open(script_path, "w") as f:

@@ -1,15 +1,25 @@
 #!/usr/bin/env python3
 """The window program for real: kurel under Xvfb, driven by xdotool.
 
-Starts its own X server (with a small window manager when one is
-installed), runs kurel in a folder holding the data file, waits for the
-welcome box and checks a screenshot of it (the light-gray body and the black
-text where they belong, scaled to the window), toggles fullscreen with
-Alt+Enter and back (the box must stay: the key is not the program's),
-dismisses the box and the notice with Enter, checks that the cursor dot lies
-where the pointer is, closes the window (the program asks; Esc cancels),
-presses Esc, confirms with Enter, and checks the exit code and the start-up
-report.
+First, without any display, kurel must say so and end with 1 at once (and
+--version must still answer). Then it starts its own X server (with a small
+window manager when one is installed), checks that a kurel without its data
+file names the folders it searched, and runs kurel in a folder holding the
+data file, with the renderer kurel chooses itself (the software one: Xvfb has
+no GPU). It waits for the welcome box and checks a screenshot of it (the
+light-gray body and the black text where they belong, scaled to the window),
+toggles fullscreen with Alt+Enter and back (the box must stay: the key is not
+the program's), dismisses the box and the notice with Enter, and checks that
+the cursor dot lies where the pointer is.
+
+Closing the window (Alt+F4 through the window manager) must lead to the quit
+question from the main loop, a help page, the save picker (nothing saved),
+the text tool (the text stays, as Esc leaves it) and the maximizer; Esc
+cancels each time. The window cannot be made smaller than 320x240. A picture
+of one-pixel stripes is opened and shown without the panel: at 960x720 every
+row of it is drawn equally tall, fullscreen at 1600x1200 every pixel is
+exactly a 5x6 block (both screenshots are kept). A close and a second close
+end the program with 0 and the start-up report.
 """
 import os
 import select
@@ -21,20 +31,29 @@ import time
 
 from PIL import Image
 
+import xvfb_server
+
 SKIP = 77
 PROGRAM = os.environ["KUREL_WINDOW_PROGRAM"]
 DATA_FILE = os.environ["KUREL_DATA_FILE"]
 OUTPUT_DIR = os.environ.get("KUREL_XVFB_OUTPUT", tempfile.gettempdir())
 
+# 4:3, so that fullscreen shows the picture at exactly 5x6 screen pixels a
+# picture pixel.
+SCREEN = (1600, 1200)
 # Every box of the start (welcome, notice, question) is 200x50 at (60, 55),
 # its text on row 65, its buttons on rows 88..98 (screen pixels).
-SCREEN = (1280, 1024)
 BOX = (60, 55, 260, 105)
 TEXT_ROWS = range(65, 70)
 # Parts of the body that nothing is drawn on: above the text, and beside the
 # buttons below it.
 PLAIN_BODY = [(x, y) for y in range(58, 63) for x in range(64, 257)] + \
              [(x, y) for y in range(72, 86) for x in range(64, 257)]
+# The tool buttons: tool n is centred on (13 + 14 (n - 1), 144).
+TEXT_TOOL = (13 + 14 * 5, 144)
+MAXIMIZER = (13 + 14 * 12, 144)
+# The stripes picture: index (x mod 2) + 2 (y mod 2), four plain colours.
+STRIPE_COLOURS = [(0, 0, 0), (255, 0, 0), (0, 255, 0), (0, 0, 255)]
 
 
 def fail(message):
@@ -44,25 +63,10 @@ def fail(message):
 
 def start_xvfb():
     """An X server on a free display; returns it and the display name."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 15
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
-        ready, _, _ = select.select([read_end], [], [], 0.5)
-        if ready:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-    os.close(read_end)
-    if not number.strip():
-        server.kill()
-        fail("Xvfb did not start")
-    return server, ":" + number.decode().strip()
+    server, display = xvfb_server.start_xvfb(SCREEN)
+    if server is None:
+        fail(display)
+    return server, display
 
 
 def xdotool(env, *args, timeout=20):
@@ -120,9 +124,10 @@ def is_black(colour):
 
 def box_text(sample):
     """The black pixels of the box's text line when a box shows in full
-    colour, else None."""
+    colour (light gray in the start palette, whatever ui_light_gray is in
+    another), else None."""
     body = {sample(x, y) for x, y in PLAIN_BODY}
-    if len(body) != 1 or not is_light_gray(next(iter(body))):
+    if len(body) != 1 or is_black(next(iter(body))):
         return None
     text = frozenset((x, y) for y in TEXT_ROWS for x in range(BOX[0] + 4, BOX[2] - 3)
                      if is_black(sample(x, y)))
@@ -137,34 +142,370 @@ def window_sampler(env, window, path):
     return screen_sampler(screenshot(env, path), geometry)
 
 
-def wait_for_box(env, window, path, unlike=None, timeout=30):
-    """Waits until a box shows whose text differs from unlike; returns its text."""
+def wait_until(env, window, path, shows, what, timeout=30):
+    """Waits until shows(sample) holds for a screenshot; returns its value."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        text = box_text(window_sampler(env, window, path))
-        if text is not None and text != unlike:
-            return text
+        value = shows(window_sampler(env, window, path))
+        if value:
+            return value
         time.sleep(0.2)
-    fail("no box appeared (last screenshot: " + path + ")")
+    fail(what + " (last screenshot: " + path + ")")
+
+
+def wait_for_box(env, window, path, unlike=None, timeout=30):
+    """Waits until a box shows whose text differs from unlike; returns its text."""
+    def shows(sample):
+        text = box_text(sample)
+        return text if text is not None and text != unlike else None
+    return wait_until(env, window, path, shows, "no box appeared", timeout)
 
 
 def wait_for_no_box(env, window, path, timeout=30):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if box_text(window_sampler(env, window, path)) is None:
-            return
-        time.sleep(0.2)
-    fail("the box did not close (last screenshot: " + path + ")")
+    wait_until(env, window, path, lambda sample: box_text(sample) is None, "the box did not close", timeout)
+
+
+def click_at(env, window, x, y):
+    """A left click on screen pixel (x, y) of the picture in the 960x720 window."""
+    xdotool(env, "mousemove", "--window", window, str(x * 3 + 1), str(int((y + 0.5) * 3.6)))
+    xdotool(env, "click", "1")
+
+
+def rest_pointer(env, window):
+    """The pointer in the window's corner: over the top rows of the picture,
+    away from every box."""
+    xdotool(env, "mousemove", "--window", window, "0", "0")
 
 
 def check_close_asks(env, window, notice, path):
-    """Closing the window through the window manager (Alt+F4) is Esc to the
-    program: it asks whether to quit; Esc there cancels and it goes on."""
+    """Closing the window through the window manager (Alt+F4) asks whether to
+    quit; Esc there cancels and the program goes on. Returns the question."""
     xdotool(env, "key", "alt+F4")
     question = wait_for_box(env, window, path, unlike=notice)
     xdotool(env, "key", "Escape")
     wait_for_no_box(env, window, path)
     return question
+
+
+def close_leads_to_question(env, window, question, path, what):
+    """Closes the window from the modal state now shown; the quit question
+    must follow, and Esc cancels it."""
+    xdotool(env, "key", "alt+F4")
+    if wait_for_box(env, window, path) != question:
+        fail("closing the window in %s did not ask the quit question (screenshot: %s)" % (what, path))
+    xdotool(env, "key", "Escape")
+    wait_for_no_box(env, window, path)
+
+
+def check_closing_modal_states(env, window, question, folder, path):
+    """The help pages, the save picker, the text tool and the maximizer each
+    leave by their own way when the window is closed, then the program asks."""
+    xdotool(env, "key", "F1")
+    wait_until(env, window, path, lambda s: s(0, 50)[2] > 100 > s(0, 50)[0] and s(0, 5)[0] > 150 > s(0, 5)[2],
+               "F1 showed no help page")
+    close_leads_to_question(env, window, question, path, "a help page")
+
+    xdotool(env, "key", "F2")
+    wait_until(env, window, path, lambda s: is_light_gray(s(66, 100)) and s(100, 35)[2] > 200,
+               "F2 showed no picker")
+    close_leads_to_question(env, window, question, path, "the save picker")
+    if sorted(os.listdir(folder)) != ["kurel380.dat"]:
+        fail("closing the save picker saved: %s" % os.listdir(folder))
+
+    click_at(env, window, *TEXT_TOOL)
+    click_at(env, window, 100, 40)
+    rest_pointer(env, window)
+    xdotool(env, "type", "ab")
+
+    def text_shown(sample):
+        # "AB" at (100, 40): both letters lit, the pointer's cursor far away.
+        return all(any(not is_black(sample(x, y)) for y in range(40, 45) for x in range(left, left + 5))
+                   for left in (100, 106))
+    wait_until(env, window, path, text_shown, "the text tool showed no text")
+    close_leads_to_question(env, window, question, path, "the text tool")
+    if not text_shown(window_sampler(env, window, path)):
+        fail("closing the window in the text tool lost the text (screenshot: %s)" % path)
+
+    click_at(env, window, *MAXIMIZER)
+    click_at(env, window, 200, 60)
+    rest_pointer(env, window)
+    wait_until(env, window, path, lambda s: is_light_gray(s(52, 60)) and is_light_gray(s(60, 15)),
+               "the maximizer showed no box")
+    close_leads_to_question(env, window, question, path, "the maximizer")
+    if is_light_gray(window_sampler(env, window, path)(52, 60)):
+        fail("the maximizer's box stayed after the close was cancelled (screenshot: %s)" % path)
+
+
+def check_minimum_size(env, window):
+    """The window manager cannot make the window smaller than 320x240."""
+    xdotool(env, "windowsize", window, "100", "100")
+    time.sleep(0.5)
+    width, height = window_geometry(env, window)[2:]
+    if width < 320 or height < 240:
+        fail("the window was made %dx%d, below 320x240" % (width, height))
+    xdotool(env, "windowsize", window, "960", "720")
+    deadline = time.monotonic() + 10
+    while window_geometry(env, window)[2:] != (960, 720):
+        if time.monotonic() > deadline:
+            fail("the window did not go back to 960x720")
+        time.sleep(0.1)
+
+
+def stripes_raw():
+    """A RAW picture of one-pixel stripes in both directions, and its palette."""
+    pixels = bytes((x % 2) + 2 * (y % 2) for y in range(200) for x in range(320))
+    palette = b"".join(bytes(c // 4 for c in colour) for colour in STRIPE_COLOURS) + bytes(768 - 12)
+    return pixels + palette
+
+
+def stripe_colour(x, y):
+    return STRIPE_COLOURS[(x % 2) + 2 * (y % 2)]
+
+
+def near_cursor(x, y):
+    """Picture pixels the cursor may cover: it rests in the bottom-right corner."""
+    return x >= 300 and y >= 180
+
+
+def check_even_rows(image, geometry, path):
+    """At 960x720 a picture row is 3.6 screen rows: each green row of column
+    100 must carry the same amount of green, whatever its place."""
+    left, top, width, height = geometry
+    column = left + 100 * width // 320 + width // 640
+    heights = []
+    for row in range(1, 180, 2):
+        # The screen rows whose centres lie nearer this green row than the next.
+        first = int((row - 0.5) * height / 200 + 0.5)
+        last = int((row + 1.5) * height / 200 + 0.5)
+        heights.append(sum(image.getpixel((column, top + y))[1] for y in range(first, last)) / 255)
+    if max(heights) - min(heights) > 0.4 or max(heights) > 2 * min(heights):
+        fail("rows of one pixel drawn from %.2f to %.2f screen rows tall (screenshot: %s)"
+             % (min(heights), max(heights), path))
+    return min(heights), max(heights)
+
+
+def check_exact_blocks(image, path):
+    """Fullscreen at 1600x1200: every picture pixel exactly a 5x6 block."""
+    if image.size != SCREEN:
+        fail("screenshot of %dx%d" % image.size)
+    data = image.tobytes()
+    for y in range(200):
+        for x in range(320):
+            if near_cursor(x, y):
+                continue
+            expected = bytes(stripe_colour(x, y)) * 5
+            for dy in range(6):
+                offset = ((6 * y + dy) * 1600 + 5 * x) * 3
+                if data[offset:offset + 15] != expected:
+                    fail("picture pixel (%d, %d) is not a plain 5x6 block (screenshot: %s)" % (x, y, path))
+
+
+def check_sharp_scaling(env, window, path):
+    """Opens the stripes, hides the panel and checks both sizes."""
+    xdotool(env, "key", "F3")
+    time.sleep(0.5)
+    xdotool(env, "type", "rows.raw")
+    xdotool(env, "key", "Return")
+    wait_for_box(env, window, path)   # "RAW file [rows.raw] loaded"
+    xdotool(env, "key", "Return")
+    xdotool(env, "key", "Tab")
+    xdotool(env, "mousemove", "--window", window, "959", "719")
+    shot_960 = os.path.join(OUTPUT_DIR, "kurel_sharp_960x720.png")
+
+    def stripes_shown(sample):
+        return all(sample(x, y) == stripe_colour(x, y) for x in (10, 11, 150, 151) for y in (10, 11, 150, 151))
+    wait_until(env, window, shot_960, stripes_shown, "the stripes picture did not show")
+    time.sleep(0.3)
+    geometry = window_geometry(env, window)
+    rows = check_even_rows(screenshot(env, shot_960), geometry, shot_960)
+
+    xdotool(env, "key", "alt+Return")
+    shot_1600 = os.path.join(OUTPUT_DIR, "kurel_sharp_1600x1200.png")
+    deadline = time.monotonic() + 10
+    while window_geometry(env, window)[2:] != SCREEN:
+        if time.monotonic() > deadline:
+            fail("Alt+Enter did not fill the screen")
+        time.sleep(0.1)
+    xdotool(env, "mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1))
+    time.sleep(0.5)
+    check_exact_blocks(screenshot(env, shot_1600), shot_1600)
+    xdotool(env, "key", "alt+Return")
+    while window_geometry(env, window)[2:] != (960, 720):
+        if time.monotonic() > deadline:
+            fail("Alt+Enter did not give the window back")
+        time.sleep(0.1)
+    xdotool(env, "key", "Tab")
+    rest_pointer(env, window)
+    return shot_960, shot_1600, rows
+
+
+def start_window_manager(env, home):
+    """A small window manager, so that fullscreen works as on a desktop;
+    None when none is installed."""
+    if shutil.which("openbox") is None:
+        return None
+    manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(env, HOME=home),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1)
+    return manager
+
+
+def check_fullscreen_toggle(env, window, welcome, path):
+    """Alt+Enter fills the screen and, pressed again, gives the window back;
+    the key never reaches the program, whose welcome box (which Enter would
+    close) stays."""
+    for size in (SCREEN, (960, 720)):
+        xdotool(env, "key", "alt+Return")
+        deadline = time.monotonic() + 10
+        geometry = window_geometry(env, window)
+        while geometry[2:] != size:
+            if time.monotonic() > deadline:
+                fail("Alt+Enter gave a %dx%d window, not %dx%d" % (geometry[2:] + size))
+            time.sleep(0.1)
+            geometry = window_geometry(env, window)
+        time.sleep(1)   # long enough for a fade and the next box, had Enter got through
+        if wait_for_box(env, window, path) != welcome:
+            fail("the welcome box closed on Alt+Enter (screenshot: " + path + ")")
+
+
+def check_no_display():
+    """Without a display: --version answers, and kurel itself says why it
+    cannot start and ends with 1 at once."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    version = subprocess.run([PROGRAM, "--version"], env=env, capture_output=True, text=True, timeout=20)
+    if version.returncode != 0 or not version.stdout.startswith("kurel (Kurel v3.80 for Linux) "):
+        fail("--version without a display: %d %r" % (version.returncode, version.stdout))
+    started = time.monotonic()
+    run = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=20)
+    took = time.monotonic() - started
+    if run.returncode != 1 or "kurel: cannot open a window: " not in run.stderr or run.stdout:
+        fail("without a display: exit code %d, stdout %r, stderr %r" % (run.returncode, run.stdout, run.stderr))
+    if took > 1:
+        fail("without a display kurel took %.1f s to end" % took)
+
+
+def check_missing_data_file(env, home):
+    """A kurel that finds no kurel380.dat anywhere (a copy of it, away from
+    the build tree) names the folders it searched on standard error."""
+    bin_folder, work = os.path.join(home, "bin"), os.path.join(home, "empty")
+    os.mkdir(bin_folder)
+    os.mkdir(work)
+    copy = shutil.copy(PROGRAM, bin_folder)
+    program = subprocess.Popen([copy], cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               text=True)
+    try:
+        ready, _, _ = select.select([program.stderr], [], [], 30)
+        line = program.stderr.readline() if ready else ""
+    finally:
+        program.kill()
+        program.wait()
+    expected = "kurel: kurel380.dat was not found or could not be read (looked in %s/, %s/" % (work, bin_folder)
+    if not line.startswith(expected):
+        fail("without the data file, standard error said %r" % line)
+
+
+def uses_no_opengl(pid):
+    """True when the process has loaded no OpenGL driver."""
+    with open("/proc/%d/maps" % pid) as maps:
+        text = maps.read()
+    return "_dri.so" not in text and "libLLVM" not in text
+
+
+def main():
+    for tool in ("Xvfb", "xdotool", "xwininfo", "import"):
+        if shutil.which(tool) is None:
+            print("SKIP: " + tool + " is not installed")
+            return SKIP
+    check_no_display()
+    server, display = start_xvfb()
+    home = tempfile.mkdtemp(prefix="kurel-xvfb-")
+    folder = os.path.join(home, "work")
+    os.mkdir(folder)
+    program = None
+    manager = None
+    try:
+        shutil.copy(DATA_FILE, os.path.join(folder, "kurel380.dat"))
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        for chosen_by_kurel in ("SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"):
+            env.pop(chosen_by_kurel, None)
+        os.mkdir(os.path.join(home, "home"))
+        check_missing_data_file(env, home)
+        manager = start_window_manager(env, os.path.join(home, "home"))
+        program = subprocess.Popen([PROGRAM], cwd=folder, env=env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        window = xdotool(env, "search", "--sync", "--onlyvisible", "--name", "Kurel",
+                         timeout=30).split()[0]
+        xdotool(env, "windowfocus", "--sync", window)
+        # The pointer in the screen's corner: over the top rows of the
+        # picture, where the welcome box draws no cursor, in any window size.
+        xdotool(env, "mousemove", "0", "0")
+        geometry = window_geometry(env, window)
+        if geometry[2:] != (960, 720):
+            fail("window is %dx%d, not 960x720" % geometry[2:])
+        if not os.path.exists("/dev/dri") and not uses_no_opengl(program.pid):
+            fail("an OpenGL driver was loaded on a machine without a graphics device")
+
+        shot = os.path.join(OUTPUT_DIR, "kurel_welcome.png")
+        welcome = wait_for_box(env, window, shot)
+        # The text starts at x 160 - 3 * 22 = 94: nothing black left of it.
+        if min(x for x, _ in welcome) != 94:
+            fail("welcome text starts at x %d" % min(x for x, _ in welcome))
+        scratch = os.path.join(OUTPUT_DIR, "kurel_last.png")
+        if manager is not None:
+            check_fullscreen_toggle(env, window, welcome, scratch)
+        xdotool(env, "key", "Return")
+        notice = wait_for_box(env, window, scratch, unlike=welcome)
+        xdotool(env, "key", "Return")
+        check_pointer(env, window, scratch)
+        rest_pointer(env, window)
+        xdotool(env, "key", "Escape")
+        question = wait_for_box(env, window, scratch, unlike=notice)
+        if manager is None:
+            print("note: no window manager installed: fullscreen, closing and the minimum size not checked")
+            xdotool(env, "key", "Return")
+        else:
+            xdotool(env, "key", "Escape")
+            wait_for_no_box(env, window, scratch)
+            if check_close_asks(env, window, notice, scratch) != question:
+                fail("Esc and closing the window asked different questions")
+            check_closing_modal_states(env, window, question, folder, scratch)
+            check_minimum_size(env, window)
+            with open(os.path.join(folder, "rows.raw"), "wb") as stripes:
+                stripes.write(stripes_raw())
+            shots = check_sharp_scaling(env, window, scratch)
+            xdotool(env, "key", "alt+F4")
+            if wait_for_box(env, window, scratch) != question:
+                fail("the last close did not ask the quit question")
+            xdotool(env, "key", "alt+F4")
+
+        try:
+            out, err = program.communicate(timeout=20)
+        except subprocess.TimeoutExpired:
+            fail("kurel did not end after the quit was confirmed")
+        if program.returncode != 0:
+            fail("exit code %d, stderr: %s" % (program.returncode, err))
+        lines = out.splitlines()
+        if len(lines) != 6 or not lines[0].startswith("Kurel v3.80") or lines[1] != "" \
+                or lines[2] != "mouse    : detected." \
+                or not lines[5].startswith("memory   : 312KB allocated at 0x"):
+            fail("unexpected report:\n" + out)
+        print("ok: no display refused; welcome box shown, fullscreen toggled, pointer mapped; exit code 0; "
+              "screenshot " + shot)
+        if manager is not None:
+            print("ok: closing asked from the main loop, a help page, the save picker, the text tool and the "
+                  "maximizer; a second close quit; minimum size held; rows %.2f..%.2f screen rows tall at 960x720 "
+                  "(%s), exact 5x6 blocks at 1600x1200 (%s)" % (shots[2] + shots[:2]))
+        return 0
+    finally:
+        if program is not None and program.poll() is None:
+            program.kill()
+            program.wait()
+        if manager is not None:
+            manager.terminate()
+            manager.wait()
+        server.terminate()
+        server.wait()
+        shutil.rmtree(home, ignore_errors=True)
 
 
 def check_pointer(env, window, path):
@@ -181,110 +522,6 @@ def check_pointer(env, window, path):
         if lit == [(100, 41)]:
             return
     fail("cursor pixels over the canvas: %s (expected only (100, 41))" % lit[:10])
-
-
-def start_window_manager(env, folder):
-    """A small window manager, so that fullscreen works as on a desktop;
-    None when none is installed."""
-    if shutil.which("openbox") is None:
-        return None
-    manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(env, HOME=folder),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1)
-    return manager
-
-
-def check_fullscreen_toggle(env, window, welcome, path):
-    """Alt+Enter fills the screen (letterboxed: it is 5:4) and, pressed again, gives the
-    window back; the key never reaches the program, whose welcome box (which
-    Enter would close) stays."""
-    for size in (SCREEN, (960, 720)):
-        xdotool(env, "key", "alt+Return")
-        deadline = time.monotonic() + 10
-        geometry = window_geometry(env, window)
-        while geometry[2:] != size:
-            if time.monotonic() > deadline:
-                fail("Alt+Enter gave a %dx%d window, not %dx%d" % (geometry[2:] + size))
-            time.sleep(0.1)
-            geometry = window_geometry(env, window)
-        time.sleep(1)   # long enough for a fade and the next box, had Enter got through
-        if wait_for_box(env, window, path) != welcome:
-            fail("the welcome box closed on Alt+Enter (screenshot: " + path + ")")
-
-
-def main():
-    for tool in ("Xvfb", "xdotool", "xwininfo", "import"):
-        if shutil.which(tool) is None:
-            print("SKIP: " + tool + " is not installed")
-            return SKIP
-    server, display = start_xvfb()
-    folder = tempfile.mkdtemp(prefix="kurel-xvfb-")
-    program = None
-    manager = None
-    try:
-        shutil.copy(DATA_FILE, os.path.join(folder, "kurel380.dat"))
-        env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11",
-                   SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0",
-                   SDL_AUDIODRIVER="dummy")
-        manager = start_window_manager(env, folder)
-        program = subprocess.Popen([PROGRAM], cwd=folder, env=env, stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, text=True)
-        window = xdotool(env, "search", "--sync", "--onlyvisible", "--name", "Kurel",
-                         timeout=30).split()[0]
-        xdotool(env, "windowfocus", "--sync", window)
-        # The pointer in the screen's corner: over the top rows of the
-        # picture, where the welcome box draws no cursor, in any window size.
-        xdotool(env, "mousemove", "0", "0")
-        geometry = window_geometry(env, window)
-        if geometry[2:] != (960, 720):
-            fail("window is %dx%d, not 960x720" % geometry[2:])
-
-        shot = os.path.join(OUTPUT_DIR, "kurel_welcome.png")
-        welcome = wait_for_box(env, window, shot)
-        # The text starts at x 160 - 3 * 22 = 94: nothing black left of it.
-        if min(x for x, _ in welcome) != 94:
-            fail("welcome text starts at x %d" % min(x for x, _ in welcome))
-        scratch = os.path.join(OUTPUT_DIR, "kurel_last.png")
-        if manager is not None:
-            check_fullscreen_toggle(env, window, welcome, scratch)
-        else:
-            print("note: no window manager installed, Alt+Enter and closing not checked")
-        xdotool(env, "key", "Return")
-        notice = wait_for_box(env, window, scratch, unlike=welcome)
-        xdotool(env, "key", "Return")
-        check_pointer(env, window, scratch)
-        question = None
-        if manager is not None:
-            question = check_close_asks(env, window, notice, scratch)
-        xdotool(env, "key", "Escape")
-        asked = wait_for_box(env, window, scratch, unlike=notice)
-        if question is not None and asked != question:
-            fail("Esc and closing the window asked different questions")
-        xdotool(env, "key", "Return")
-
-        try:
-            out, err = program.communicate(timeout=20)
-        except subprocess.TimeoutExpired:
-            fail("kurel did not end after the quit was confirmed")
-        if program.returncode != 0:
-            fail("exit code %d, stderr: %s" % (program.returncode, err))
-        lines = out.splitlines()
-        if len(lines) != 6 or not lines[0].startswith("Kurel v3.80") or lines[1] != "" \
-                or lines[2] != "mouse    : detected." \
-                or not lines[5].startswith("memory   : 312KB allocated at 0x"):
-            fail("unexpected report:\n" + out)
-        print("ok: welcome box shown, fullscreen toggled, pointer mapped, close asked, quit confirmed, exit code 0; screenshot " + shot)
-        return 0
-    finally:
-        if program is not None and program.poll() is None:
-            program.kill()
-            program.wait()
-        if manager is not None:
-            manager.terminate()
-            manager.wait()
-        server.terminate()
-        server.wait()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -34,6 +34,14 @@ void close_source(byte_source& source) {
     source.file = no_file;
 }
 
+format_result read_whole_file(const char* name, std::vector<std::uint8_t>& bytes) {
+    return decode_named_file(name, [&](byte_source& source) {
+        bytes.resize(source.length);
+        bool complete = !source.failed && source_read_exact(source, 0, bytes.data(), bytes.size());
+        return complete ? format_result::loaded : format_result::read_failed;
+    });
+}
+
 std::size_t source_read(byte_source& source, std::uint64_t offset, std::uint8_t* out, std::size_t n) {
     if (offset >= source.length) return 0;
     std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(n, source.length - offset));

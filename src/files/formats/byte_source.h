@@ -38,6 +38,9 @@ format_result decode_named_file(const char* name, Decode decode) {
     return result;
 }
 
+// The whole of a file in one read: loaded, cannot_open, or read_failed.
+format_result read_whole_file(const char* name, std::vector<std::uint8_t>& bytes);
+
 // Copies up to n bytes from offset into out; returns how many (fewer at the
 // end of the source). A failed file read sets source.failed.
 std::size_t source_read(byte_source& source, std::uint64_t offset, std::uint8_t* out, std::size_t n);

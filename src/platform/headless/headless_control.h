@@ -39,6 +39,10 @@ void headless_set_seed(std::uint32_t seed);
 void headless_push_key(std::uint8_t code);
 void headless_push_keys(const std::vector<std::uint8_t>& codes);
 std::size_t headless_keys_waiting();
+// What closing the window would do, once the clock reaches at_frame (0:
+// now); no script command gives it. Each request lasts until
+// take_close_request takes it (the earliest first) or headless_reset.
+void headless_request_close(std::uint64_t at_frame = 0);
 void headless_set_mouse(std::int16_t driver_x, std::int16_t y);
 void headless_set_buttons(std::int16_t buttons);
 

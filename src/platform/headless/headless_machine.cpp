@@ -28,6 +28,9 @@ std::int16_t mouse_x = 320;
 std::int16_t mouse_y = 100;
 std::int16_t mouse_buttons = 0;
 std::deque<std::uint8_t> key_buffer;
+// The frames at which the unit tests close the window, earliest first (a
+// script has no window to close).
+std::deque<std::uint64_t> close_frames;
 
 std::uint64_t clock_ticks = 0;
 std::uint32_t polls_since_frame = 0;
@@ -142,6 +145,7 @@ void headless_reset() {
     mouse_y = 100;
     mouse_buttons = 0;
     key_buffer.clear();
+    close_frames.clear();
     clock_ticks = 0;
     polls_since_frame = 0;
     no_mouse = false;
@@ -176,6 +180,12 @@ void headless_push_keys(const std::vector<std::uint8_t>& codes) {
 }
 
 std::size_t headless_keys_waiting() { return key_buffer.size(); }
+
+void headless_request_close(std::uint64_t at_frame) {
+    auto later = close_frames.begin();
+    while (later != close_frames.end() && *later <= at_frame) ++later;
+    close_frames.insert(later, at_frame);
+}
 
 void headless_set_mouse(std::int16_t driver_x, std::int16_t y) {
     mouse_x = driver_x;
@@ -275,6 +285,16 @@ std::uint8_t next_key_code() {
     return code;
 }
 
+// ---------------------------------------------------------------- closing the window
+
+bool close_requested() { return !close_frames.empty() && close_frames.front() <= frame_count(); }
+
+bool take_close_request() {
+    const bool requested = close_requested();
+    if (requested) close_frames.pop_front();
+    return requested;
+}
+
 // ---------------------------------------------------------------- clock and random numbers
 
 void wait_ms(std::uint32_t milliseconds) {
@@ -368,6 +388,8 @@ file_id open_data_file(const char* name) {
     if (file == no_file) note_open_failure();
     return file;
 }
+
+void data_file_unusable(const char*) {}
 
 // ---------------------------------------------------------------- process
 

@@ -1,6 +1,8 @@
 // Directory search of platform.h: the names of ordinary files in one
 // directory that match a pattern with "*" and "?", in letter case or not,
-// given one at a time in a stable order (sorted by name).
+// given one at a time in a stable order (sorted by name). The names are
+// sorted as they are taken, so a caller that stops early pays only for what
+// it took.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -14,8 +16,8 @@
 
 namespace {
 
+// A heap whose front is the first name still to give.
 std::vector<std::string> matches;
-std::size_t next_index = 0;
 
 char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -61,11 +63,24 @@ bool name_before(const std::string& a, const std::string& b) {
     return a < b;   // same letters: a fixed order all the same
 }
 
+bool name_after(const std::string& a, const std::string& b) { return name_before(b, a); }
+
 bool give_next(directory_entry& entry) {
-    if (next_index >= matches.size()) return false;
-    const std::string& name = matches[next_index++];
+    if (matches.empty()) return false;
+    std::pop_heap(matches.begin(), matches.end(), name_after);
+    const std::string& name = matches.back();
     std::memcpy(entry.name, name.c_str(), name.size() + 1);
+    matches.pop_back();
     return true;
+}
+
+// An ordinary file, or a link to one: the directory entry's own type where
+// the file system gives it, else a look at the file.
+bool is_ordinary_file(DIR* dir, const dirent* found) {
+    if (found->d_type == DT_REG) return true;
+    if (found->d_type != DT_LNK && found->d_type != DT_UNKNOWN) return false;
+    struct stat info;
+    return fstatat(dirfd(dir), found->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -73,7 +88,6 @@ bool give_next(directory_entry& entry) {
 bool first_match(const char* path, std::uint8_t /*attributes: always ordinary files*/,
                  directory_entry& entry) {
     matches.clear();
-    next_index = 0;
     std::string directory, pattern;
     split_path(host_path(path), directory, pattern);
     if (pattern.empty()) return false;
@@ -82,14 +96,11 @@ bool first_match(const char* path, std::uint8_t /*attributes: always ordinary fi
     while (dirent* found = readdir(dir)) {
         const char* name = found->d_name;
         if (name[0] == '.' || std::strlen(name) > max_match_name) continue;
-        if (!pattern_matches(pattern, name)) continue;
-        std::string full = joined_path(directory, name);
-        struct stat info;
-        if (stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (!pattern_matches(pattern, name) || !is_ordinary_file(dir, found)) continue;
         matches.emplace_back(name);
     }
     closedir(dir);
-    std::sort(matches.begin(), matches.end(), name_before);
+    std::make_heap(matches.begin(), matches.end(), name_after);
     return give_next(entry);
 }
 

@@ -65,12 +65,11 @@ bool is_regular(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The one name in directory that equals last when letter case is ignored,
-// or an empty string when there is none or more than one.
-std::string case_insensitive_match(const std::string& directory, const std::string& last) {
+// How many names in directory equal last when letter case is ignored; the
+// last of them in found.
+int case_insensitive_matches(const std::string& directory, const std::string& last, std::string& found) {
     DIR* dir = opendir(directory.c_str());
-    if (dir == nullptr) return {};
-    std::string found;
+    if (dir == nullptr) return 0;
     int matches = 0;
     while (dirent* entry = readdir(dir)) {
         if (same_name_ignoring_case(entry->d_name, last.c_str())) {
@@ -79,7 +78,47 @@ std::string case_insensitive_match(const std::string& directory, const std::stri
         }
     }
     closedir(dir);
-    return matches == 1 ? found : std::string();
+    return matches;
+}
+
+// The one name in directory that equals last when letter case is ignored,
+// or an empty string when there is none or more than one.
+std::string case_insensitive_match(const std::string& directory, const std::string& last) {
+    std::string found;
+    return case_insensitive_matches(directory, last, found) == 1 ? found : std::string();
+}
+
+// The file a save to path replaces, as on a disk where a name and its
+// other-case spellings are one file: the name itself when it exists, else
+// the one name of its directory that matches it without regard to case,
+// else the name itself, as a new file. A symbolic link is followed to the
+// file it names, so that the save replaces the link's target and the link
+// stays. 0, or the failure code: a name whose other-case spellings are
+// several, none of them exact, names no one file.
+int save_target(std::string& path) {
+    constexpr int max_links = 40;
+    for (int hop = 0; hop < max_links; ++hop) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0) {
+            if (!S_ISLNK(info.st_mode)) return 0;
+            std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+            ssize_t n = readlink(path.c_str(), link.data(), link.size());
+            if (n < 0 || static_cast<std::size_t>(n) >= link.size()) return file_error_access_denied;
+            link.resize(static_cast<std::size_t>(n));
+            std::string directory, last;
+            split_path(path, directory, last);
+            path = link[0] == '/' ? link : joined_path(directory, link);
+            continue;
+        }
+        if (errno != ENOENT) return code_for_errno(errno);
+        std::string directory, last, other;
+        split_path(path, directory, last);
+        int matches = case_insensitive_matches(directory, last, other);
+        if (matches == 0) return 0;
+        if (matches > 1) return file_error_access_denied;
+        path = joined_path(directory, other);
+    }
+    return file_error_access_denied;   // a loop of links
 }
 
 // Opens path read-only; the code of the failure in error when it fails.
@@ -187,6 +226,11 @@ file_id create_file(const char* name) {
         fail(file_error_path_not_found);
         return no_file;
     }
+    if (int error = save_target(target); error != 0) {
+        fail(error);
+        return no_file;
+    }
+    split_path(target, directory, last);
     mode_t mode = new_file_mode();
     struct stat info;
     if (stat(target.c_str(), &info) == 0) {

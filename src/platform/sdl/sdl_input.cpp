@@ -73,10 +73,17 @@ bool is_fullscreen_toggle(const SDL_KeyboardEvent& key) {
 
 std::size_t codes_for_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uint16_t modifiers,
                           std::uint8_t out[2]) {
-    // Ctrl+letter by the letter the layout gives; AltGr combinations are text.
+    // Ctrl+letter by the letter the layout gives, or by the key's place on
+    // a layout whose letters are not Latin; AltGr combinations are text.
+    // Ctrl+Shift+Z is redo, as Ctrl+Y (25) is.
     const bool ctrl = (modifiers & KMOD_CTRL) && !(modifiers & (KMOD_ALT | KMOD_MODE));
-    if (ctrl && symbol >= SDLK_a && symbol <= SDLK_z) {
-        out[0] = static_cast<std::uint8_t>(symbol - SDLK_a + 1);
+    const bool other_script = symbol >= 128 && !(symbol & SDLK_SCANCODE_MASK);
+    int letter = -1;
+    if (symbol >= SDLK_a && symbol <= SDLK_z) letter = symbol - SDLK_a;
+    else if (other_script && scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) letter = scancode - SDL_SCANCODE_A;
+    if (ctrl && letter >= 0) {
+        const bool shift_z = letter == 'z' - 'a' && (modifiers & KMOD_SHIFT);
+        out[0] = static_cast<std::uint8_t>(shift_z ? 25 : letter + 1);
         return 1;
     }
     for (const key_entry& entry : key_table) {

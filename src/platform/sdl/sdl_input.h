@@ -17,8 +17,8 @@ constexpr std::size_t max_event_codes = 32;
 bool is_fullscreen_toggle(const SDL_KeyboardEvent& key);
 
 // The key codes one key press gives, as the BIOS would: 8 Backspace, 9 Tab,
-// 13 Enter, 27 Esc, 1..26 for Ctrl+letter, 0 then the scan code for the
-// extended keys. Printable keys give nothing here: their characters come
+// 13 Enter, 27 Esc, 1..26 for Ctrl+letter (and 25 for Ctrl+Shift+Z, redo
+// as Ctrl+Y), 0 then the scan code for the extended keys. Printable keys give nothing here: their characters come
 // from the text event. Returns the number of codes written to out (0..2).
 std::size_t codes_for_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uint16_t modifiers,
                           std::uint8_t out[2]);

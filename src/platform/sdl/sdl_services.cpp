@@ -5,6 +5,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <vector>
 
 #ifndef KUREL_DATA_DIR
 #define KUREL_DATA_DIR "/usr/local/share/kurel"
@@ -41,6 +43,20 @@ std::string executable_directory() {
         SDL_free(base);
     }
     return directory;
+}
+
+// The folders the data file is looked for in after the current one, in
+// order, each ending in "/": beside the executable, the data directory of
+// the installation it lies in (wherever that was installed), the build
+// tree's data folder (for a program run from its build tree) and the
+// configured data directory, so an installed program finds its splash from
+// any folder.
+std::vector<std::string> data_folders() {
+    std::vector<std::string> folders;
+    const std::string beside = executable_directory();
+    if (!beside.empty() && beside[0] == '/') folders = {beside, beside + "../share/kurel/", beside + "../data/"};
+    folders.push_back(KUREL_DATA_DIR "/");
+    return folders;
 }
 
 }  // namespace
@@ -102,21 +118,22 @@ void publish_program_state(const std::uint8_t* const[published_page_count], cons
 // ---------------------------------------------------------------- data file
 
 file_id open_data_file(const char* name) {
-    // The current directory first, as the original looked; then beside the
-    // executable, in the data directory of the installation it lies in
-    // (wherever that was installed), and in the configured data directory,
-    // so an installed program finds its splash from any folder.
+    // The current directory first, as the original looked.
     file_id file = open_existing_path(name);
     if (file != no_file) return file;
-    const std::string beside = executable_directory();
-    std::string places[3] = {beside, beside + "../share/kurel/", KUREL_DATA_DIR "/"};
-    for (const std::string& place : places) {
-        if (place.empty() || place[0] != '/') continue;
-        file = open_existing_path((place + name).c_str());
+    for (const std::string& folder : data_folders()) {
+        file = open_existing_path((folder + name).c_str());
         if (file != no_file) return file;
     }
     note_open_failure();
     return no_file;
+}
+
+void data_file_unusable(const char* name) {
+    char current[4096];
+    std::string folders = getcwd(current, sizeof current) != nullptr ? std::string(current) + "/" : "./";
+    for (const std::string& folder : data_folders()) folders += ", " + folder;
+    std::fprintf(stderr, "kurel: %s was not found or could not be read (looked in %s)\n", name, folders.c_str());
 }
 
 // ---------------------------------------------------------------- process

@@ -1,13 +1,15 @@
 // The display, the DAC, the mouse driver and the keyboard buffer of the
 // window program. Display memory is shown through the DAC in a streaming
-// texture, nearest-neighbour scaled to 4:3 and letterboxed; frames are shown
-// when the program has changed something and then copies a frame or polls,
-// at most 70 a second, the refresh of the original display mode.
+// texture, scaled to 4:3 and letterboxed (sharp or nearest); frames are
+// shown when the program has changed something and then copies a frame or
+// polls, at most 70 a second, the refresh of the original display mode.
 #include "platform/sdl/sdl_window.h"
 
 #include "platform/platform.h"
 #include "platform/sdl/icon_art.h"
+#include "platform/sdl/picture_scaling.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/video_start.h"
 
 #include <SDL2/SDL.h>
 
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace {
@@ -22,11 +25,15 @@ namespace {
 constexpr int display_width = 320;
 constexpr int display_height = 200;
 constexpr int frames_per_second = 70;
-constexpr std::uint8_t esc_code = 27;
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
+picture_scaling scaling = picture_scaling::sharp;
+int texture_width = 0;            // the texture's size: the picture's, or the area's for sharp scaling
+int texture_height = 0;
+sharp_scaler scaler;
+bool close_pending = false;       // the user asked to close the window
 
 std::uint8_t display[display_bytes];
 std::uint8_t shown[display_bytes];   // display memory as last drawn into the window
@@ -85,8 +92,8 @@ void handle_event(const SDL_Event& event) {
     put_keys(codes, codes_for_event(event, codes));
     switch (event.type) {
     case SDL_QUIT:
-        // Closing the window asks the program to quit, as Esc does.
-        put_keys(&esc_code, 1);
+        // Closing the window: every modal state leaves, then the main loop asks.
+        close_pending = true;
         break;
     case SDL_KEYDOWN:
         if (is_fullscreen_toggle(event.key) && !event.key.repeat) toggle_fullscreen();
@@ -127,6 +134,46 @@ void rebuild_dac_colours() {
     dac_colours_stale = false;
 }
 
+[[noreturn]] void window_failed(const char* what) {
+    std::fprintf(stderr, "kurel: %s: %s\n", what, SDL_GetError());
+    stop_window_backend();
+    std::exit(1);
+}
+
+// The size of the texture the window's size asks for now: the letterboxed
+// area itself for sharp scaling; the picture's own for nearest, where the
+// renderer repeats the pixels.
+void wanted_texture_size(int& width, int& height) {
+    width = display_width;
+    height = display_height;
+    int output_width = 0, output_height = 0;
+    if (scaling == picture_scaling::sharp && SDL_GetRendererOutputSize(renderer, &output_width, &output_height) == 0)
+        letterbox_area(output_width, output_height, width, height);
+}
+
+bool make_texture(int width, int height) {
+    SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (made == nullptr) return false;
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = made;
+    texture_width = width;
+    texture_height = height;
+    if (width != display_width || height != display_height) prepare_sharp_scaler(scaler, width, height);
+    return true;
+}
+
+// A texture of the size the window asks for; made anew only when the
+// window's size has changed it. Where a texture that large cannot be made,
+// the picture's own size and nearest scaling do.
+void fit_texture() {
+    int width = 0, height = 0;
+    wanted_texture_size(width, height);
+    if (texture != nullptr && width == texture_width && height == texture_height) return;
+    if (make_texture(width, height) || texture != nullptr || make_texture(display_width, display_height)) return;
+    window_failed("cannot make the display texture");
+}
+
 // Draws display memory into the window, unless the window already shows
 // exactly that: a program that copies the same frame 70 times a second
 // costs no drawing.
@@ -135,13 +182,19 @@ void draw_window() {
     window_stale = false;
     std::memcpy(shown, display, sizeof display);
     if (dac_colours_stale) rebuild_dac_colours();
+    fit_texture();
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        for (int y = 0; y < display_height; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-            const std::uint8_t* source = shown + y * display_width;
-            for (int x = 0; x < display_width; ++x) row[x] = dac_colours[source[x]];
+        auto* rows = static_cast<std::uint8_t*>(pixels);
+        if (texture_width == display_width && texture_height == display_height) {
+            for (int y = 0; y < display_height; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(rows + y * pitch);
+                const std::uint8_t* source = shown + y * display_width;
+                for (int x = 0; x < display_width; ++x) row[x] = dac_colours[source[x]];
+            }
+        } else {
+            scale_sharp(scaler, shown, dac_colours, rows, pitch);
         }
         SDL_UnlockTexture(texture);
     }
@@ -184,12 +237,6 @@ void wait_for_event_until(std::uint64_t tick) {
     if (SDL_WaitEventTimeout(&event, ms_until(tick))) handle_event(event);
 }
 
-[[noreturn]] void window_failed(const char* what) {
-    std::fprintf(stderr, "kurel: %s: %s\n", what, SDL_GetError());
-    stop_window_backend();
-    std::exit(1);
-}
-
 }  // namespace
 
 
@@ -207,24 +254,36 @@ void set_window_icon() {
 
 }  // namespace
 
-void start_window_backend() {
+void start_window_backend(const window_options& options) {
     // Ctrl+C in the terminal ends the program as usual instead of becoming a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) window_failed("cannot start SDL");
-    window = SDL_CreateWindow("Kurel v3.80", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    // The software renderer draws straight into the window, not through an
+    // OpenGL texture of SDL's own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const renderer_choice choice = choose_renderer();
+    std::string reason;
+    if (!start_video(reason)) {
+        std::fprintf(stderr, "kurel: cannot open a window: %s\n", reason.c_str());
+        SDL_Quit();
+        std::exit(1);
+    }
+    scaling = options.scaling;
+    std::uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | choice.window_flags;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("Kurel v3.80", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, flags);
     if (window == nullptr) window_failed("cannot open the window");
-    SDL_SetWindowMinimumSize(window, logical_width, logical_height);
-    set_window_icon();
-    renderer = SDL_CreateRenderer(window, -1, 0);
+    renderer = SDL_CreateRenderer(window, choice.driver_index, 0);
+    if (renderer == nullptr && choice.driver_index != software_renderer_index())
+        renderer = SDL_CreateRenderer(window, software_renderer_index(), 0);
     if (renderer == nullptr) window_failed("cannot draw in the window");
+    // Set after the renderer, as SDL may have made the window anew for it.
+    SDL_SetWindowMinimumSize(window, min_window_width, min_window_height);
+    set_window_icon();
     // 320x200 stretched to 320x240 is the 4:3 shape of the original display;
     // SDL letterboxes it in a window of any other shape.
     SDL_RenderSetLogicalSize(renderer, logical_width, logical_height);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                display_width, display_height);
-    if (texture == nullptr) window_failed("cannot make the display texture");
+    fit_texture();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     counter_frequency = SDL_GetPerformanceFrequency();
@@ -320,6 +379,19 @@ std::uint8_t next_key_code() {
         if (key_count > 0) return take_key();
         wait_for_event_until(now_tick() + idle_wait_ms * counter_frequency / 1000);
     }
+}
+
+// ---------------------------------------------------------------- closing the window
+
+bool close_requested() {
+    pump_events();
+    return close_pending;
+}
+
+bool take_close_request() {
+    const bool requested = close_requested();
+    close_pending = false;
+    return requested;
 }
 
 // ---------------------------------------------------------------- clock

@@ -134,12 +134,41 @@ TEST_F(Pickers, OpenAndPaletteAcceptExactlyOneFile) {
     }
 }
 
+TEST_F(Pickers, AnExactNameIsAcceptedBesideItsOtherCaseSpellings) {
+    touch("pic.k38");
+    touch("pic.K38");
+    struct exact_case {
+        const char* typed;
+        bool accepted;   // Enter accepts; otherwise Esc ends the picker
+    };
+    const exact_case cases[] = {
+        {"pic.k38", true}, {"pic.K38", true},
+        {"pIC.K38", false},   // no exact spelling: two files, none chosen
+        {"pic.?38", false},   // a pattern with two matches only lists them
+    };
+    enum class which { open, palette, save };
+    for (const which kind : {which::open, which::palette, which::save}) {
+        for (const exact_case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + " in picker " + std::to_string(int(kind)));
+            short_text path, code;
+            headless_push_keys(typed(c.typed) + byte_vector{13} + (c.accepted ? byte_vector{} : byte_vector{27}));
+            bool accepted = kind == which::open      ? open_file_dialog("open file:", path)
+                            : kind == which::palette ? palette_file_dialog("palette name:", path)
+                                                     : save_file_dialog("save as:", path, code);
+            EXPECT_EQ(accepted, c.accepted);
+            EXPECT_EQ(path, c.typed);
+            EXPECT_EQ(headless_keys_waiting(), 0u);
+        }
+    }
+}
+
 TEST_F(Pickers, OkListsAndAcceptsAndCancelDoesNot) {
     touch("only.kr3");
     short_text path;
     script(click(open_ok));
     EXPECT_TRUE(open_file_dialog("open file:", path)) << "the pattern lists exactly one file";
-    EXPECT_EQ(path, "*.kr3");
+    EXPECT_EQ(path, "only.kr3") << "a pattern with one match names that file";
+    EXPECT_EQ(open_pattern, "*.kr3");
 
     script(click("mouse 200 150"));
     EXPECT_FALSE(open_file_dialog("open file:", path));

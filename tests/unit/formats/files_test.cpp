@@ -33,7 +33,8 @@ TEST(PictureType, FirstBytesDecideInOrder) {
         {text("BM"), picture_type::bmp},
         {bytes{0x0A}, picture_type::pcx},
         {bytes{0x0A, 'B', 'M'}, picture_type::pcx},
-        {bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, picture_type::raw},
+        {bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, picture_type::png},
+        {bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A}, picture_type::raw},
         {text("hello"), picture_type::raw},
         {bytes{}, picture_type::raw},
     };

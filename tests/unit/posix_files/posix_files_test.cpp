@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,90 @@ TEST_F(PosixFiles, CreateIsRefusedForReadOnlyFilesMissingDirectoriesAndDirectori
     EXPECT_EQ(all_names("."), (std::vector<std::string>{"folder.k38", "locked.k38"}));
 }
 
+// Saves "new" under a name and gives the directory's files afterwards,
+// name=contents of its files, hidden ones included; "refused" when create_file fails.
+std::string saved_as(const char* name) {
+    file_id f = create_file(name);
+    if (f == no_file) {
+        file_status();
+        return "refused";
+    }
+    write_block(f, "new", 3);
+    file_close(f);
+    if (file_status() != 0) return "failed";
+    std::string files;
+    for (const auto& e : fs::directory_iterator(".")) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        files += e.path().filename().string() + "=" + std::string(std::istreambuf_iterator<char>(in), {}) + " ";
+    }
+    return files;
+}
+
+TEST_F(PosixFiles, CreateReplacesTheOneFileItsNameMatchesWithoutCase) {
+    using names = std::vector<std::string>;
+    struct Case { names existing; const char* name; std::string files_after; };
+    const Case cases[] = {
+        {{"pic.k38"}, "pic.K38", "pic.k38=new "},            // its own spelling is kept
+        {{"MYPAL.PAL"}, "mypal.pal", "MYPAL.PAL=new "},
+        {{"pic.k38", "pic.K38"}, "pic.K38", "pic.K38=new pic.k38=old "},   // an exact name: that one
+        {{"pic.k38", "pic.K38"}, "PIC.k38", "refused"},     // two others and no exact one
+        {{"other.k38"}, "pic.K38", "other.k38=old pic.K38=new "},          // none: the typed spelling
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+        for (const std::string& name : c.existing) put(name, "old");
+        std::string after = saved_as(c.name);
+        if (after != "refused") {
+            // The listing order of the directory is not fixed: compare sorted.
+            std::vector<std::string> got, want;
+            std::istringstream a(after), b(c.files_after);
+            for (std::string w; a >> w;) got.push_back(w);
+            for (std::string w; b >> w;) want.push_back(w);
+            std::sort(got.begin(), got.end());
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(got, want);
+        } else {
+            EXPECT_EQ(after, c.files_after);
+        }
+    }
+}
+
+TEST_F(PosixFiles, CreateSavesThroughSymbolicLinks) {
+    fs::create_directory("art");
+    put("art/real.k38", "old");
+    chmod("art/real.k38", 0600);
+    fs::create_symlink("art/real.k38", "link.k38");     // relative to the link's folder
+    fs::create_symlink((dir_ / "link.k38").string(), "art/chain.k38");   // a link to a link
+    for (const char* name : {"link.k38", "LINK.K38", "art/chain.k38"}) {
+        SCOPED_TRACE(name);
+        file_id f = create_file(name);
+        ASSERT_NE(f, no_file);
+        write_block(f, name, std::strlen(name));
+        file_close(f);
+        ASSERT_EQ(file_status(), 0);
+        EXPECT_TRUE(fs::is_symlink("link.k38"));
+        EXPECT_TRUE(fs::is_symlink("art/chain.k38"));
+        EXPECT_EQ(fs::read_symlink("link.k38"), "art/real.k38");
+        EXPECT_EQ(contents("art/real.k38"), name);
+        EXPECT_EQ(all_names("."), (std::vector<std::string>{"art", "link.k38"}));
+        EXPECT_EQ(all_names("art"), (std::vector<std::string>{"chain.k38", "real.k38"}));
+        struct stat info;
+        ASSERT_EQ(stat("art/real.k38", &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
+    // A link to nothing yet: the save makes the file it names.
+    fs::create_symlink("art/later.pcx", "dangling.pcx");
+    EXPECT_EQ(saved_as("dangling.pcx").find("refused"), std::string::npos);
+    EXPECT_TRUE(fs::is_symlink("dangling.pcx"));
+    EXPECT_EQ(contents("art/later.pcx"), "new");
+    // A loop of links names no file.
+    fs::create_symlink("loop2", "loop1");
+    fs::create_symlink("loop1", "loop2");
+    EXPECT_EQ(saved_as("loop1"), "refused");
+}
+
 TEST_F(PosixFiles, OpenDataFileHelperLeavesStatusAlone) {
     put("kurel380.dat", "d");
     EXPECT_EQ(open_existing_path("elsewhere/kurel380.dat"), no_file);
@@ -245,11 +331,15 @@ TEST_F(PosixFiles, DirectorySearchMatchesLikeDosSortedWithoutHiddenFilesOrDirect
     for (const char* name : {"b.k38", "A.K38", "c", "notes.txt", "a long name.kr3", ".hidden.k38", "x.kr3"})
         put(std::string("pics/") + name, "");
     fs::create_directory("pics/folder.k38");
+    // Links are listed as what they name: files yes, folders and nothing no.
+    fs::create_symlink("b.k38", "pics/link.k38");
+    fs::create_symlink("folder.k38", "pics/dirlink.k38");
+    fs::create_symlink("missing.k38", "pics/dangling.k38");
     using names = std::vector<std::string>;
     struct Case { const char* path; names expected; };
     const Case cases[] = {
-        {"pics/*.*", {"a long name.kr3", "A.K38", "b.k38", "c", "notes.txt", "x.kr3"}},
-        {"pics\\*.k38", {"A.K38", "b.k38"}},
+        {"pics/*.*", {"a long name.kr3", "A.K38", "b.k38", "c", "link.k38", "notes.txt", "x.kr3"}},
+        {"pics\\*.k38", {"A.K38", "b.k38", "link.k38"}},
         {"pics/*.KR3", {"a long name.kr3", "x.kr3"}},
         {"pics/c.*", {"c"}},
         {"pics/?.k?8", {"A.K38", "b.k38"}},

@@ -1,11 +1,11 @@
 // PNG encoding and decoding in memory with libpng.
-#include "convert/png_codec.h"
+#include "files/formats/png_format.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
-#include <map>
 
 #include "files/formats/palette_file.h"
 
@@ -15,14 +15,14 @@ namespace {
 constexpr std::uint64_t max_png_pixels = 1u << 26;
 
 struct memory_reader {
-    const std::vector<std::uint8_t>* bytes;
+    std::span<const std::uint8_t> bytes;
     std::size_t position;
 };
 
 void read_from_memory(png_structp png, png_bytep out, png_size_t n) {
     auto* reader = static_cast<memory_reader*>(png_get_io_ptr(png));
-    if (reader->position + n > reader->bytes->size()) png_error(png, "the file ends early");
-    std::memcpy(out, reader->bytes->data() + reader->position, n);
+    if (n > reader->bytes.size() - reader->position) png_error(png, "the file ends early");
+    std::memcpy(out, reader->bytes.data() + reader->position, n);
     reader->position += n;
 }
 
@@ -33,17 +33,57 @@ void write_to_memory(png_structp png, png_bytep data, png_size_t n) {
 
 void flush_memory(png_structp) {}
 
+// libpng would print its errors and warnings itself: errors are kept as
+// the reason of the failure instead, warnings are dropped.
+[[noreturn]] void keep_error(png_structp png, png_const_charp message) {
+    if (auto* why = static_cast<std::string*>(png_get_error_ptr(png))) *why = message;
+    png_longjmp(png, 1);
+}
+
 void quiet_warning(png_structp, png_const_charp) {}
+
+// The colours of a picture numbered in order of first appearance, at most
+// 256 of them: an open-addressed table of four times as many slots.
+struct colour_numbers {
+    static constexpr int slots = 1024;
+    std::uint32_t keys[slots] = {};   // colour + 1; 0 is an empty slot
+    std::uint8_t numbers[slots] = {};
+    int count = 0;
+    std::uint32_t last_key = 0;       // pictures repeat the colour before, mostly
+    int last_number = 0;
+
+    static int slot_of(std::uint32_t rgb) { return static_cast<int>((rgb * 2654435761u) >> 22); }
+
+    // The colour's number, or -1.
+    int find(std::uint32_t rgb) {
+        if (rgb + 1 == last_key) return last_number;
+        for (int i = slot_of(rgb);; i = (i + 1) & (slots - 1)) {
+            if (keys[i] == 0) return -1;
+            if (keys[i] == rgb + 1) {
+                last_key = rgb + 1;
+                return last_number = numbers[i];
+            }
+        }
+    }
+
+    int add(std::uint32_t rgb) {
+        int i = slot_of(rgb);
+        while (keys[i] != 0) i = (i + 1) & (slots - 1);
+        keys[i] = rgb + 1;
+        numbers[i] = static_cast<std::uint8_t>(count);
+        return count++;
+    }
+};
 
 }  // namespace
 
-bool is_png(const std::vector<std::uint8_t>& bytes) {
+bool is_png(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
 }
 
 std::vector<std::uint8_t> encode_png(const indexed_picture& picture) {
     std::vector<std::uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, keep_error, quiet_warning);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
@@ -67,19 +107,19 @@ std::vector<std::uint8_t> encode_png(const indexed_picture& picture) {
     return out;
 }
 
-bool decode_png(const std::vector<std::uint8_t>& bytes, indexed_picture& picture, std::string& error) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, quiet_warning);
+png_result decode_png(std::span<const std::uint8_t> bytes, indexed_picture& picture, std::string& why) {
+    why.clear();
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, keep_error, quiet_warning);
     png_infop info = png_create_info_struct(png);
-    memory_reader reader{&bytes, 0};
+    memory_reader reader{bytes, 0};
     // Everything with a destructor lives outside the setjmp scope.
     std::vector<std::uint8_t> rows;
     std::vector<png_bytep> row_pointers;
     indexed_picture result;
-    std::map<std::uint32_t, std::uint8_t> numbers;
+    colour_numbers numbers;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        error = "not a readable png file";
-        return false;
+        return png_result::damaged;
     }
     png_set_read_fn(png, &reader, read_from_memory);
     png_set_user_limits(png, 65535, 65535);
@@ -88,8 +128,7 @@ bool decode_png(const std::vector<std::uint8_t>& bytes, indexed_picture& picture
     const bool indexed = colour_type == PNG_COLOR_TYPE_PALETTE;
     if (std::uint64_t(png_get_image_width(png, info)) * png_get_image_height(png, info) > max_png_pixels) {
         png_destroy_read_struct(&png, &info, nullptr);
-        error = "picture too large";
-        return false;
+        return png_result::too_large;
     }
     png_set_strip_16(png);
     png_set_strip_alpha(png);
@@ -103,15 +142,20 @@ bool decode_png(const std::vector<std::uint8_t>& bytes, indexed_picture& picture
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     const std::size_t row_bytes = png_get_rowbytes(png, info);
-    rows.resize(row_bytes * height);
-    row_pointers.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) row_pointers[y] = rows.data() + y * row_bytes;
-    png_read_image(png, row_pointers.data());
-    png_read_end(png, nullptr);
-
     result.width = static_cast<int>(width);
     result.height = static_cast<int>(height);
     result.pixels.resize(static_cast<std::size_t>(width) * height);
+    // Indexed rows are read straight into the picture, others as RGB rows.
+    std::uint8_t* target = result.pixels.data();
+    if (!indexed) {
+        rows.resize(row_bytes * height);
+        target = rows.data();
+    }
+    row_pointers.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) row_pointers[y] = target + y * row_bytes;
+    png_read_image(png, row_pointers.data());
+    png_read_end(png, nullptr);
+
     if (indexed) {
         png_colorp colours = nullptr;
         int count = 0;
@@ -121,30 +165,35 @@ bool decode_png(const std::vector<std::uint8_t>& bytes, indexed_picture& picture
             result.palette[3 * k + 1] = colours[k].green >> 2;
             result.palette[3 * k + 2] = colours[k].blue >> 2;
         }
-        for (png_uint_32 y = 0; y < height; ++y)
-            std::memcpy(result.pixels.data() + y * width, row_pointers[y], width);
     } else {
         for (png_uint_32 y = 0; y < height; ++y)
             for (png_uint_32 x = 0; x < width; ++x) {
                 const png_bytep p = row_pointers[y] + 3 * x;
                 const std::uint32_t rgb = (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-                auto found = numbers.find(rgb);
-                if (found == numbers.end()) {
-                    if (numbers.size() == 256) {
+                int k = numbers.find(rgb);
+                if (k < 0) {
+                    if (numbers.count == 256) {
                         png_destroy_read_struct(&png, &info, nullptr);
-                        error = "more than 256 colours";
-                        return false;
+                        return png_result::too_many_colours;
                     }
-                    const auto k = static_cast<std::uint8_t>(numbers.size());
-                    found = numbers.emplace(rgb, k).first;
+                    k = numbers.add(rgb);
                     result.palette[3 * k] = p[0] >> 2;
                     result.palette[3 * k + 1] = p[1] >> 2;
                     result.palette[3 * k + 2] = p[2] >> 2;
                 }
-                result.pixels[y * width + x] = found->second;
+                result.pixels[y * width + x] = static_cast<std::uint8_t>(k);
             }
     }
     png_destroy_read_struct(&png, &info, nullptr);
     picture = std::move(result);
-    return true;
+    return png_result::decoded;
+}
+
+bool place_on_page(const indexed_picture& picture, page_handle page) {
+    std::memset(page, 0, page_bytes);
+    const int columns = std::min(picture.width, int(page_width));
+    for (int y = 0; y < picture.height && y < page_height; ++y)
+        std::memcpy(page + y * page_width, picture.pixels.data() + static_cast<std::size_t>(y) * picture.width,
+                    static_cast<std::size_t>(columns));
+    return picture.width > page_width || picture.height > page_height;
 }
