@@ -204,7 +204,12 @@ bool eight_single_pixels(const std::uint8_t* picture, std::uint32_t p) {
     return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) == 0;
 }
 
-constexpr std::uint32_t not_yet = UINT32_MAX;
+// The end of an index's last stretch before its first: a gap from it is
+// always written wide, as FFh and the 2 low bytes of the gap, which are the
+// stretch's position. So the first stretch needs no case of its own: its
+// code starts one byte early, where the record's head is written afterwards,
+// and its count is one byte too many.
+constexpr std::uint32_t not_yet = 0x80000000u;
 
 // Four bytes, the lowest first, whatever the machine's byte order.
 void put_le32_over(std::uint8_t* to, std::uint32_t v) {
@@ -216,39 +221,29 @@ void put_le32_over(std::uint8_t* to, std::uint32_t v) {
 // The runs of every record, found stretch by stretch: what the first pass
 // counts and the second writes.
 struct k38_runs {
-    std::array<std::uint32_t, 256> end_of_last;   // not_yet before the first stretch
+    std::array<std::uint32_t, 256> end_of_last;
     std::array<std::uint32_t, 256> sizes{};
-    std::array<std::uint8_t*, 256> at{};          // where the record goes on
+    std::array<std::uint8_t*, 256> at{};   // where the record goes on
 
-    // A stretch from p to q: the index's first position or the gap since its
-    // last stretch, then the stretch.
+    // A stretch from p to q: the gap since the index's last stretch, then the stretch.
     template <bool write>
     void stretch(std::uint8_t index, std::uint32_t p, std::uint32_t q) {
-        const std::uint32_t last = end_of_last[index];
+        const std::uint32_t gap = p - end_of_last[index];
         end_of_last[index] = q;
         if constexpr (!write) {
-            sizes[index] += (last == not_yet ? 2 : run_bytes(p - last)) + run_bytes(q - p);
+            sizes[index] += run_bytes(gap) + run_bytes(q - p);
         } else {
-            std::uint8_t*& to = at[index];
-            if (last == not_yet) {
-                to[0] = static_cast<std::uint8_t>(p);
-                to[1] = static_cast<std::uint8_t>(p >> 8);
-                to += 2;
-            } else {
-                put_run_over(to, p - last);
-            }
-            put_run_over(to, q - p);
+            put_run_over(at[index], gap);
+            put_run_over(at[index], q - p);
         }
     }
 
-    // A stretch of one pixel after an earlier one, the common case of a busy
-    // picture, without a branch on the data: the gap, then a run of 1.
+    // A stretch of one pixel, the common case of a busy picture, without a
+    // branch on the data: the gap, then a run of 1.
     template <bool write>
     void single_pixel(std::uint8_t index, std::uint32_t p) {
-        const std::uint32_t last = end_of_last[index];
-        if (last == not_yet) return stretch<write>(index, p, p + 1);
+        const std::uint32_t gap = p - end_of_last[index];
         end_of_last[index] = p + 1;
-        const std::uint32_t gap = p - last;
         const bool wide = gap >= 255;
         if constexpr (!write) {
             sizes[index] += 2 + 2 * wide;
@@ -276,6 +271,8 @@ struct k38_runs {
             p = q;
         }
     }
+
+    bool seen(int index) const { return end_of_last[index] != not_yet; }
 };
 
 }  // namespace
@@ -291,8 +288,10 @@ std::vector<std::uint8_t> encode_k38(const std::uint8_t* picture, const palette_
     runs.go_over<false>(picture);
     std::size_t total = k38_header_bytes;
     for (int index = 0; index < 256; ++index) {
-        const std::uint32_t last = runs.end_of_last[index];
-        if (last != not_yet && last < picture_bytes) runs.sizes[index] += run_bytes(picture_bytes - last);
+        if (runs.seen(index)) {
+            const std::uint32_t last = runs.end_of_last[index];
+            runs.sizes[index] += (last < picture_bytes ? run_bytes(picture_bytes - last) : 0) - 1;
+        }
         total += 3 + runs.sizes[index];
     }
 
@@ -306,7 +305,7 @@ std::vector<std::uint8_t> encode_k38(const std::uint8_t* picture, const palette_
     std::memcpy(out.data() + 12, palette.data(), palette_bytes);   // then the zero word
     std::uint8_t* record = out.data() + k38_header_bytes;
     for (int index = 0; index < 256; ++index) {
-        runs.at[index] = record + 3;
+        runs.at[index] = record + 2;   // the first code starts a byte early
         record += 3 + runs.sizes[index];
     }
     runs.go_over<true>(picture);
@@ -319,7 +318,7 @@ std::vector<std::uint8_t> encode_k38(const std::uint8_t* picture, const palette_
         record[1] = static_cast<std::uint8_t>(size);
         record[2] = static_cast<std::uint8_t>(size >> 8);
         const std::uint32_t last = runs.end_of_last[index];
-        if (last != not_yet && last < picture_bytes) put_run_over(runs.at[index], picture_bytes - last);
+        if (runs.seen(index) && last < picture_bytes) put_run_over(runs.at[index], picture_bytes - last);
         record += 3 + size;
     }
     out.resize(total);
