@@ -29,16 +29,10 @@ std::uint64_t swapped_bytes(std::uint64_t v) {
     return r;
 }
 
-// Eight bytes with byte k at bits 8k..8k+7, and back, whatever the
-// machine's byte order.
+// Eight bytes with byte k at bits 8k..8k+7, whatever the machine's byte order.
 std::uint64_t eight_bytes_in_order(const std::uint8_t* p) {
     const std::uint64_t v = eight_bytes(p);
     return std::endian::native == std::endian::little ? v : swapped_bytes(v);
-}
-
-void store_in_order(std::uint8_t* p, std::uint64_t v) {
-    if (std::endian::native != std::endian::little) v = swapped_bytes(v);
-    std::memcpy(p, &v, sizeof v);
 }
 
 bool has_zero_byte(std::uint64_t v) { return ((v - every_byte) & ~v & top_bits) != 0; }
@@ -69,54 +63,56 @@ int run_length(const std::uint8_t* p, int left) {
     return count;
 }
 
-// How eight bytes decode when none is the marker of a run. Read from the
-// left, a byte of C0h and above is a marker unless it follows a marker (then
-// it is that marker's value), so which are markers depends on whether the
-// byte before the eight was one. The bytes that are not markers are the
-// pixels; they lie in at most five stretches, each copied as a whole word to
-// its place among the pixels (later stretches write over what an earlier one
-// wrote past its end; spare stretches repeat the last one).
+// How eight bytes decode when none is the marker of a run, by which of them
+// are C0h and above. Read from the left, such a byte is a marker unless it
+// follows a marker (then it is that marker's value). When the byte before the
+// eight was a marker, the first byte is its value: the eight decode as if
+// the first were below C0h. The bytes that are not markers are the pixels;
+// markers never touch, so the pixels lie in at most four stretches, each
+// copied as eight bytes to its place among the pixels (later stretches
+// write over what an earlier one wrote past its end; spare stretches repeat
+// the last one).
 struct eight_codes {
     std::uint64_t marker_tops;   // top bit of each marker byte
-    std::uint8_t shift[5];       // 8 x the first byte of each stretch
-    std::uint8_t place[5];       // where each stretch goes among the pixels
+    std::uint8_t first[4];       // the first byte of each stretch
+    std::uint8_t place[4];       // where each stretch goes among the pixels
     std::uint8_t pixels;         // how many of the eight are pixels
     std::uint8_t ends_on_marker;
     std::uint8_t pixels_before[8];   // pixels among the bytes before byte k
 };
 
 constexpr auto eight_codes_table = [] {
-    std::array<eight_codes, 512> table{};
-    for (int after_marker = 0; after_marker < 2; ++after_marker) {
-        for (int marked = 0; marked < 256; ++marked) {
-            eight_codes& e = table[256 * after_marker + marked];
-            bool previous = after_marker != 0;
-            int stretches = 0, pixels = 0;
-            bool in_stretch = false;
-            for (int k = 0; k < 8; ++k) {
-                const bool marker = ((marked >> k) & 1) != 0 && !previous;
-                previous = marker;
-                e.pixels_before[k] = static_cast<std::uint8_t>(pixels);
-                if (marker) {
-                    e.marker_tops |= 0x80ull << (8 * k);
-                    in_stretch = false;
-                    continue;
-                }
-                if (!in_stretch) {
-                    e.shift[stretches] = static_cast<std::uint8_t>(8 * k);
-                    e.place[stretches] = static_cast<std::uint8_t>(pixels);
-                    ++stretches;
-                    in_stretch = true;
-                }
-                ++pixels;
+    std::array<eight_codes, 256> table{};
+    for (int marked = 0; marked < 256; ++marked) {
+        eight_codes& e = table[marked];
+        bool previous = false;
+        int stretches = 0, pixels = 0;
+        bool in_stretch = false;
+        for (int k = 0; k < 8; ++k) {
+            const bool marker = ((marked >> k) & 1) != 0 && !previous;
+            previous = marker;
+            e.pixels_before[k] = static_cast<std::uint8_t>(pixels);
+            if (marker) {
+                e.marker_tops |= 0x80ull << (8 * k);
+                in_stretch = false;
+                continue;
             }
-            for (int j = stretches; j < 5; ++j) {
-                e.shift[j] = e.shift[stretches - 1];
-                e.place[j] = e.place[stretches - 1];
+            if (!in_stretch) {
+                e.first[stretches] = static_cast<std::uint8_t>(k);
+                e.place[stretches] = static_cast<std::uint8_t>(pixels);
+                ++stretches;
+                in_stretch = true;
             }
-            e.pixels = static_cast<std::uint8_t>(pixels);
-            e.ends_on_marker = previous;
+            ++pixels;
         }
+        // The table is made while compiling: were there ever five, this would stop the build.
+        if (stretches > 4) throw "more than four stretches";
+        for (int j = stretches; j < 4; ++j) {
+            e.first[j] = e.first[stretches - 1];
+            e.place[j] = e.place[stretches - 1];
+        }
+        e.pixels = static_cast<std::uint8_t>(pixels);
+        e.ends_on_marker = previous;
     }
     return table;
 }();
@@ -189,14 +185,17 @@ void decode_page_rows(pcx_rows& rows, const std::uint8_t*& in, const std::uint8_
     const std::uint8_t* at = in;
     unsigned after_marker = 0;   // the byte before at is a C1h marker
     for (;;) {
-        // Eight bytes put at most eight pixels, so this many blocks fit.
-        auto blocks = static_cast<std::size_t>(std::min<std::uint64_t>((end - at) / 8, (stop - position) / 8));
+        // Eight bytes put at most eight pixels, so this many blocks fit; a
+        // stretch is copied as eight bytes, which may reach 7 bytes past a block.
+        const std::ptrdiff_t readable = end - at - 7;
+        auto blocks = static_cast<std::size_t>(
+            std::min<std::uint64_t>(readable > 0 ? readable / 8 : 0, (stop - position) / 8));
         if (blocks == 0) break;
         for (; blocks > 0; --blocks) {
             const std::uint64_t bytes = eight_bytes_in_order(at);
-            const eight_codes& e = eight_codes_table[256 * after_marker + marked_bytes(bytes)];
+            const eight_codes& e = eight_codes_table[marked_bytes(bytes) & ~after_marker];
             std::uint8_t* const o = out + position;
-            for (int j = 0; j < 5; ++j) store_in_order(o + e.place[j], bytes >> e.shift[j]);
+            for (int j = 0; j < 4; ++j) std::memcpy(o + e.place[j], at + e.first[j], 8);
             const std::uint64_t runs = e.marker_tops & not_single_markers(bytes);
             if (runs != 0) {
                 // The pixels before the first marker of a run are in place.
@@ -211,8 +210,7 @@ void decode_page_rows(pcx_rows& rows, const std::uint8_t*& in, const std::uint8_
             after_marker = e.ends_on_marker;
         }
         if (blocks == 0) continue;
-        // A run, when its value is in the block; else the checked path takes it.
-        if (end - at < 2) break;
+        // A run; its value lies within the bytes read ahead.
         rows.position = position;
         put_pixels(rows, at[0] & 0x3Fu, at[1]);
         position = rows.position;

@@ -27,8 +27,8 @@ struct pcx_rows {
 void put_pixels(pcx_rows& rows, std::uint32_t count, std::uint8_t value);
 
 // Decodes whole codes from [in, end) while the rows are as wide as the page
-// and the position inside it, moving in and the position on. It stops short
-// of the end of the input and of the page by up to a code or a few bytes,
+// and the position inside it, moving in and the position on. It stops up to
+// 15 bytes short of the end of the input and 8 pixels short of the page,
 // which the caller decodes on its checked path. The pixels from the start
 // position on are written in order without a gap; the few bytes after the
 // new position (up to 8 past the picture) may hold anything.
