@@ -183,12 +183,19 @@ void put_run_over(std::uint8_t*& at, std::uint32_t length) {
     at += 1 + 2 * wide;
 }
 
-// Where the stretch of equal pixels from p ends.
+// Eight pixels from q on, as they lie in memory.
+std::uint64_t eight_pixels(const std::uint8_t* picture, std::uint32_t q) {
+    std::uint64_t v;
+    std::memcpy(&v, picture + q, 8);
+    return v;
+}
+
+// Where the stretch of equal pixels from p ends, eight at a time while it can.
 std::uint32_t stretch_end(const std::uint8_t* picture, std::uint32_t p) {
     const std::uint8_t index = picture[p];
+    const std::uint64_t all = 0x0101010101010101ull * index;
     std::uint32_t q = p + 1;
-    std::uint64_t all = 0x0101010101010101ull * index, eight;
-    while (q + 8 <= picture_bytes && (std::memcpy(&eight, picture + q, 8), eight == all)) q += 8;
+    while (q + 8 <= picture_bytes && eight_pixels(picture, q) == all) q += 8;
     while (q < picture_bytes && picture[q] == index) ++q;
     return q;
 }
@@ -197,10 +204,7 @@ std::uint32_t stretch_end(const std::uint8_t* picture, std::uint32_t p) {
 // picture): eight stretches of one pixel each.
 bool eight_single_pixels(const std::uint8_t* picture, std::uint32_t p) {
     if (p + 9 > picture_bytes) return false;
-    std::uint64_t a, b;
-    std::memcpy(&a, picture + p, 8);
-    std::memcpy(&b, picture + p + 1, 8);
-    const std::uint64_t v = a ^ b;
+    const std::uint64_t v = eight_pixels(picture, p) ^ eight_pixels(picture, p + 1);
     return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) == 0;
 }
 
