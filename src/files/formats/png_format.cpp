@@ -8,11 +8,9 @@
 #include <cstring>
 
 #include "files/formats/palette_file.h"
+#include "files/formats/png_pictures.h"
 
 namespace {
-
-// Pictures beyond this are refused before anything is allocated for them.
-constexpr std::uint64_t max_png_pixels = 1u << 26;
 
 struct memory_reader {
     std::span<const std::uint8_t> bytes;
@@ -41,39 +39,6 @@ void flush_memory(png_structp) {}
 }
 
 void quiet_warning(png_structp, png_const_charp) {}
-
-// The colours of a picture numbered in order of first appearance, at most
-// 256 of them: an open-addressed table of four times as many slots.
-struct colour_numbers {
-    static constexpr int slots = 1024;
-    std::uint32_t keys[slots] = {};   // colour + 1; 0 is an empty slot
-    std::uint8_t numbers[slots] = {};
-    int count = 0;
-    std::uint32_t last_key = 0;       // pictures repeat the colour before, mostly
-    int last_number = 0;
-
-    static int slot_of(std::uint32_t rgb) { return static_cast<int>((rgb * 2654435761u) >> 22); }
-
-    // The colour's number, or -1.
-    int find(std::uint32_t rgb) {
-        if (rgb + 1 == last_key) return last_number;
-        for (int i = slot_of(rgb);; i = (i + 1) & (slots - 1)) {
-            if (keys[i] == 0) return -1;
-            if (keys[i] == rgb + 1) {
-                last_key = rgb + 1;
-                return last_number = numbers[i];
-            }
-        }
-    }
-
-    int add(std::uint32_t rgb) {
-        int i = slot_of(rgb);
-        while (keys[i] != 0) i = (i + 1) & (slots - 1);
-        keys[i] = rgb + 1;
-        numbers[i] = static_cast<std::uint8_t>(count);
-        return count++;
-    }
-};
 
 }  // namespace
 
@@ -116,7 +81,6 @@ png_result decode_png(std::span<const std::uint8_t> bytes, indexed_picture& pict
     std::vector<std::uint8_t> rows;
     std::vector<png_bytep> row_pointers;
     indexed_picture result;
-    colour_numbers numbers;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return png_result::damaged;
@@ -165,35 +129,11 @@ png_result decode_png(std::span<const std::uint8_t> bytes, indexed_picture& pict
             result.palette[3 * k + 1] = colours[k].green >> 2;
             result.palette[3 * k + 2] = colours[k].blue >> 2;
         }
-    } else {
-        for (png_uint_32 y = 0; y < height; ++y)
-            for (png_uint_32 x = 0; x < width; ++x) {
-                const png_bytep p = row_pointers[y] + 3 * x;
-                const std::uint32_t rgb = (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-                int k = numbers.find(rgb);
-                if (k < 0) {
-                    if (numbers.count == 256) {
-                        png_destroy_read_struct(&png, &info, nullptr);
-                        return png_result::too_many_colours;
-                    }
-                    k = numbers.add(rgb);
-                    result.palette[3 * k] = p[0] >> 2;
-                    result.palette[3 * k + 1] = p[1] >> 2;
-                    result.palette[3 * k + 2] = p[2] >> 2;
-                }
-                result.pixels[y * width + x] = static_cast<std::uint8_t>(k);
-            }
+    } else if (!number_rgb_colours(rows.data(), row_bytes, result)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return png_result::too_many_colours;
     }
     png_destroy_read_struct(&png, &info, nullptr);
     picture = std::move(result);
     return png_result::decoded;
-}
-
-bool place_on_page(const indexed_picture& picture, page_handle page) {
-    std::memset(page, 0, page_bytes);
-    const int columns = std::min(picture.width, int(page_width));
-    for (int y = 0; y < picture.height && y < page_height; ++y)
-        std::memcpy(page + y * page_width, picture.pixels.data() + static_cast<std::size_t>(y) * picture.width,
-                    static_cast<std::size_t>(columns));
-    return picture.width > page_width || picture.height > page_height;
 }

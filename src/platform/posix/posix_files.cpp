@@ -1,15 +1,10 @@
 // The file services of platform.h on POSIX calls: a small table of open
 // files, the pending status, and saving through a temporary file so that a
 // failed write never damages the file it was meant to replace.
-// glibc's <fcntl.h> declares a struct of the same name as our file_id;
-// it is renamed here, before platform.h is seen.
-#define file_id glibc_file_handle
-#include <fcntl.h>
-#undef file_id
-
 #include "platform/posix/posix_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +26,7 @@ struct open_file {
 constexpr int max_open_files = 16;
 open_file open_files[max_open_files];
 int pending_status = 0;
+std::uint32_t written_closed = 0;
 
 void fail(int code) { pending_status = code; }
 
@@ -333,11 +329,14 @@ void file_close(file_id file) {
             unlink(f->temporary.c_str());
             fail(file_error_write);
         }
+        ++written_closed;
     } else {
         close(f->descriptor);
     }
     *f = open_file{};
 }
+
+std::uint32_t written_files_closed() { return written_closed; }
 
 int file_status() {
     int status = pending_status;

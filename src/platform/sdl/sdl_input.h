@@ -1,5 +1,6 @@
 // Translation of SDL input into what the DOS program expects: BIOS-style key
-// codes, the mouse driver's 640x200 position and its button mask. Pure
+// codes, the mouse driver's 640x200 position and its button mask (the
+// tables and rules shared with the browser, in platform/input/). Pure
 // functions over SDL's event structures; nothing here needs SDL initialised.
 #pragma once
 
@@ -7,6 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/input/bios_keys.h"
+#include "platform/input/driver_mouse.h"
 
 // ---------------------------------------------------------------- keyboard
 
@@ -23,10 +27,6 @@ bool is_fullscreen_toggle(const SDL_KeyboardEvent& key);
 std::size_t codes_for_key(SDL_Scancode scancode, SDL_Keycode symbol, std::uint16_t modifiers,
                           std::uint8_t out[2]);
 
-// The codes of the printable ASCII characters (32..126) of a UTF-8 text;
-// every other character is dropped. Returns the number written (at most max).
-std::size_t codes_for_text(const char* text, std::uint8_t* out, std::size_t max);
-
 // Whether the text event that follows a key press is still to be dropped:
 // set when a key press gave codes of its own, so that one press never gives
 // two codes, cleared by the next event.
@@ -37,22 +37,6 @@ extern bool text_of_last_key_taken;
 std::size_t codes_for_event(const SDL_Event& event, std::uint8_t out[max_event_codes]);
 
 // ---------------------------------------------------------------- mouse
-
-// The logical size the picture is shown at: 320x200 stretched to 4:3.
-constexpr int logical_width = 320;
-constexpr int logical_height = 240;
-
-// Maps a position in logical coordinates (as SDL_RenderWindowToLogical gives
-// them) to the driver's x 0..639 and y 0..199, clamped, so the letterbox
-// never gives a value out of range.
-void driver_position(float logical_x, float logical_y, std::int16_t& x, std::int16_t& y);
-
-// A press is reported as held for at least this long, so a click shorter
-// than a frame is still seen by a program that polls once a frame.
-constexpr std::uint64_t min_press_ms = 40;
-
-// Time (SDL ticks) until which each button (left, right, middle) counts as held.
-extern std::uint64_t button_held_until[3];
 
 // Notes a press of an SDL button (SDL_BUTTON_LEFT ...) at time now_ms.
 void note_button_press(std::uint8_t sdl_button, std::uint64_t now_ms);

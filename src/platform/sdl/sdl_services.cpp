@@ -1,5 +1,5 @@
-// The window program's clock, random numbers, text console, heap, data file
-// lookup and exit: the real machine's, with the console on standard output.
+// The window program's data file lookup and exit (its clock, random numbers,
+// console and heap are the host machine's, in platform/host/).
 #include "platform/platform.h"
 #include "platform/posix/posix_files.h"
 #include "platform/sdl/sdl_window.h"
@@ -7,12 +7,8 @@
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <new>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,19 +17,6 @@
 #endif
 
 namespace {
-
-std::uint64_t clock_nanoseconds() {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::system_clock::now().time_since_epoch()).count());
-}
-
-std::mt19937& generator() {
-    // Seeded from the clock before the first seed_random too: the welcome
-    // box draws random flames before any spray stroke seeds the generator.
-    static std::mt19937 engine(static_cast<std::uint32_t>(clock_nanoseconds()));
-    return engine;
-}
 
 // Where the executable lies, with a trailing "/", or "" when unknown.
 std::string executable_directory() {
@@ -60,60 +43,6 @@ std::vector<std::string> data_folders() {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------- clock and random numbers
-
-void read_time_of_day(std::uint8_t& hours, std::uint8_t& minutes, std::uint8_t& seconds,
-                      std::uint8_t& hundredths) {
-    timespec now {};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local {};
-    localtime_r(&now.tv_sec, &local);
-    hours = static_cast<std::uint8_t>(local.tm_hour);
-    minutes = static_cast<std::uint8_t>(local.tm_min);
-    seconds = static_cast<std::uint8_t>(local.tm_sec > 59 ? 59 : local.tm_sec);   // no leap second
-    hundredths = static_cast<std::uint8_t>(now.tv_nsec / 10000000);
-}
-
-void seed_random() {
-    const std::uint64_t t = clock_nanoseconds();
-    std::seed_seq seed {static_cast<std::uint32_t>(t), static_cast<std::uint32_t>(t >> 32)};
-    generator().seed(seed);
-}
-
-std::uint16_t random_below(std::uint16_t n) {
-    if (n == 0) return 0;
-    std::uniform_int_distribution<unsigned> draw(0, n - 1u);
-    return static_cast<std::uint16_t>(draw(generator()));
-}
-
-// ---------------------------------------------------------------- text console
-
-void console_write(const char* chars, std::size_t count) { std::fwrite(chars, 1, count, stdout); }
-
-void console_end_line() {
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-// ---------------------------------------------------------------- heap
-
-std::uint32_t largest_free_block() {
-    // Plenty: the pages are ordinary heap blocks of a modern machine.
-    return 1u << 30;
-}
-
-std::uint8_t* allocate_page() { return new (std::nothrow) std::uint8_t[display_bytes]; }
-
-void release_page(std::uint8_t* block) { delete[] block; }
-
-void page_address(const std::uint8_t* block, std::uint32_t& segment, std::uint32_t& offset) {
-    const auto address = reinterpret_cast<std::uintptr_t>(block);
-    segment = static_cast<std::uint32_t>(address >> 4);
-    offset = static_cast<std::uint32_t>(address & 15);
-}
-
-void publish_program_state(const std::uint8_t* const[published_page_count], const std::uint8_t*) {}
 
 // ---------------------------------------------------------------- data file
 

@@ -6,6 +6,8 @@
 #include "platform/sdl/sdl_window.h"
 
 #include "platform/platform.h"
+#include "platform/host/dac_colours.h"
+#include "platform/input/key_buffer.h"
 #include "platform/sdl/icon_art.h"
 #include "platform/sdl/picture_scaling.h"
 #include "platform/sdl/sdl_input.h"
@@ -51,11 +53,6 @@ std::uint64_t last_frame_tick = 0;   // when the program last copied a frame
 std::uint64_t ticks_per_ms = 1;
 std::uint64_t last_pump_tick = 0;
 
-constexpr std::size_t key_buffer_size = 256;
-std::uint8_t key_buffer[key_buffer_size];
-std::size_t key_first = 0;
-std::size_t key_count = 0;
-
 std::uint64_t now_tick() { return SDL_GetPerformanceCounter(); }
 
 // Whole milliseconds from now until tick, rounded up, at least 0.
@@ -63,21 +60,6 @@ int ms_until(std::uint64_t tick) {
     const std::uint64_t now = now_tick();
     if (tick <= now) return 0;
     return static_cast<int>(((tick - now) * 1000 + counter_frequency - 1) / counter_frequency);
-}
-
-// Appends the codes of one key, or none of them when the buffer is full (as
-// the BIOS drops a key it has no room for), so a 0 never loses its scan code.
-void put_keys(const std::uint8_t* codes, std::size_t count) {
-    if (key_count + count > key_buffer_size) return;
-    for (std::size_t i = 0; i < count; ++i)
-        key_buffer[(key_first + key_count++) % key_buffer_size] = codes[i];
-}
-
-std::uint8_t take_key() {
-    const std::uint8_t code = key_buffer[key_first];
-    key_first = (key_first + 1) % key_buffer_size;
-    --key_count;
-    return code;
 }
 
 void toggle_fullscreen() {
@@ -89,7 +71,7 @@ void toggle_fullscreen() {
 
 void handle_event(const SDL_Event& event) {
     std::uint8_t codes[max_event_codes];
-    put_keys(codes, codes_for_event(event, codes));
+    put_key_codes(codes, codes_for_event(event, codes));
     switch (event.type) {
     case SDL_QUIT:
         // Closing the window: every modal state leaves, then the main loop asks.
@@ -123,14 +105,7 @@ void pump_events() {
 }
 
 void rebuild_dac_colours() {
-    for (int i = 0; i < 256; ++i) {
-        std::uint32_t colour = 0xFF000000u;
-        for (int c = 0; c < 3; ++c) {
-            const std::uint32_t v = dac[i][c];
-            colour |= ((v << 2) | (v >> 4)) << (16 - 8 * c);
-        }
-        dac_colours[i] = colour;
-    }
+    widen_dac(dac, 16, 8, 0, dac_colours);
     dac_colours_stale = false;
 }
 
@@ -368,7 +343,7 @@ void mouse_driver_state(std::int16_t& buttons, std::int16_t& x, std::int16_t& y)
 
 bool key_waiting() {
     poll();
-    return key_count > 0;
+    return key_codes_waiting();
 }
 
 std::uint8_t next_key_code() {
@@ -376,7 +351,7 @@ std::uint8_t next_key_code() {
     for (;;) {
         pump_events();
         show_when_due();
-        if (key_count > 0) return take_key();
+        if (key_codes_waiting()) return take_key_code();
         wait_for_event_until(now_tick() + idle_wait_ms * counter_frequency / 1000);
     }
 }

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the program for the browser: installs what is missing (Debian's
+# emscripten, stb_image for reading PNG in place of libpng, and what the
+# native build of the data file needs), draws
+# kurel380.dat with a native build, configures with emcmake into build-web/
+# and leaves the page in build-web/site/ (index.html, kurel.js, kurel.wasm,
+# kurel.data), which any static web server can serve.
+#
+#   scripts/build-web.sh [BUILD_DIR]     (default build-web)
+#
+# KUREL_DATA_FILE may name a kurel380.dat already drawn; then no native build is made.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir="${1:-build-web}"
+
+packages=(emscripten libstb-dev cmake g++ make pkg-config libpng-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+# Debian's emscripten runs its JavaScript tools with node's Debian modules.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+data_file="${KUREL_DATA_FILE:-}"
+if [ -z "$data_file" ]; then
+  cmake -S . -B "$build_dir/native" -DCMAKE_BUILD_TYPE=Release -DKUREL_WINDOW=OFF -DKUREL_TESTS=OFF \
+        -DKUREL_BENCH=OFF > /dev/null
+  cmake --build "$build_dir/native" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target kurel380_dat > /dev/null
+  data_file="$build_dir/native/data/kurel380.dat"
+fi
+data_file="$(realpath "$data_file")"
+
+emcmake cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DKUREL_DATA_FILE="$data_file" > /dev/null
+cmake --build "$build_dir" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+echo "the page is in $build_dir/site/"

@@ -1,0 +1,35 @@
+# The browser program: the core with the web backend, compiled to
+# WebAssembly, and the page around it in site/: index.html, kurel.js,
+# kurel.wasm and kurel.data (the data file, at /data in the page's file
+# system). Included from src/CMakeLists.txt under Emscripten.
+set(KUREL_DATA_FILE "" CACHE FILEPATH "kurel380.dat as a native build draws it")
+if(NOT EXISTS "${KUREL_DATA_FILE}")
+  message(FATAL_ERROR "the browser build needs KUREL_DATA_FILE, the kurel380.dat of a native build")
+endif()
+
+set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/web)
+set(site_dir ${PROJECT_BINARY_DIR}/site)
+
+file(GLOB web_sources CONFIGURE_DEPENDS ${web_dir}/*.cpp)
+list(FILTER web_sources EXCLUDE REGEX "/main\\.cpp$")
+add_library(kurel_platform_web STATIC ${web_sources})
+target_link_libraries(kurel_platform_web PUBLIC kurel_platform_posix kurel_platform_host)
+
+add_executable(kurel ${web_dir}/main.cpp)
+set_target_properties(kurel PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site_dir})
+target_link_libraries(kurel PRIVATE kurel_core kurel_platform_web)
+# The waits of kurel_web.js are the only imports that yield; Asyncify keeps
+# the program's blocking loops as they are.
+target_link_options(kurel PRIVATE
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=['kurel_wait','kurel_load_files']"
+  -sASYNCIFY_STACK_SIZE=65536
+  -sENVIRONMENT=web
+  -sINITIAL_MEMORY=33554432
+  -lidbfs.js
+  --js-library ${web_dir}/kurel_web.js
+  --preload-file ${KUREL_DATA_FILE}@/data/kurel380.dat)
+set_property(TARGET kurel APPEND PROPERTY LINK_DEPENDS ${web_dir}/kurel_web.js ${KUREL_DATA_FILE})
+
+add_custom_command(TARGET kurel POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/index.html ${site_dir}/index.html)

@@ -1,0 +1,50 @@
+// The page that stands in for the VGA display, the mouse and the keyboard,
+// and the functions of our JavaScript library (kurel_web.js) that reach it.
+// Internal to the browser backend.
+#pragma once
+
+#include <cstdint>
+
+// Loads the program's folder from IndexedDB, wires up the page (canvas,
+// pointer, keys, file buttons) and makes the folder the current directory.
+void start_web_backend();
+
+// Copies the program's folder out to IndexedDB when a file written since
+// the last look has been closed.
+void save_files_when_written();
+
+extern "C" {
+
+// ---------------------------------------------------------------- kurel_web.js
+
+// Loads the folder from IndexedDB into Emscripten's file system and makes it
+// the current directory; returns when done (the program waits through Asyncify).
+void kurel_load_files();
+
+// Starts copying the folder out to IndexedDB; returns at once.
+void kurel_save_files();
+
+// Wires the canvas, the pointer and the page's buttons; display memory, the
+// DAC and the RGBA buffer stay where they are, for the page's debug export.
+void kurel_page_start(const std::uint8_t* display, const std::uint8_t* dac, const std::uint32_t* rgba);
+
+// Draws the 320x200 RGBA buffer into the canvas.
+void kurel_draw(const std::uint32_t* rgba);
+
+// Yields to the browser for about ms milliseconds (through Asyncify); with
+// wake_on_input, a key or pointer event ends the wait early.
+void kurel_wait(double ms, int wake_on_input);
+
+// Ends a wait that input may end, once the event handler has returned.
+void kurel_wake();
+
+void kurel_toggle_fullscreen();
+
+// Shows that the program has ended and offers to start it again.
+void kurel_program_ended(int code);
+
+// Called by the page for every pointer event on the canvas: the position in
+// logical coordinates (320x240 for the whole picture), the buttons held as
+// the driver's mask, and the buttons among them that were just pressed.
+void kurel_pointer_event(float logical_x, float logical_y, int buttons, int pressed);
+}

@@ -1,0 +1,54 @@
+// The browser program's data file, the copy of its folder in IndexedDB, and
+// its end. Its clock, random numbers, console and heap are the host
+// machine's (platform/host/); the console is the browser's.
+#include "platform/platform.h"
+#include "platform/posix/posix_files.h"
+#include "platform/web/web_page.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+
+namespace {
+
+// Where the page's packaged files lie in Emscripten's file system.
+constexpr const char* packaged_data_directory = "/data/";
+
+std::uint32_t files_saved = 0;   // written files closed when the folder was last copied out
+
+}  // namespace
+
+void save_files_when_written() {
+    const std::uint32_t closed = written_files_closed();
+    if (closed == files_saved) return;
+    files_saved = closed;
+    kurel_save_files();
+}
+
+// ---------------------------------------------------------------- data file
+
+file_id open_data_file(const char* name) {
+    // The program's folder first, as the original looked; then the copy
+    // packaged with the page.
+    file_id file = open_existing_path(name);
+    if (file != no_file) return file;
+    file = open_existing_path((std::string(packaged_data_directory) + name).c_str());
+    if (file == no_file) note_open_failure();
+    return file;
+}
+
+void data_file_unusable(const char* name) {
+    // Standard error is the browser's console.
+    std::fprintf(stderr, "kurel: %s was not found or could not be read (looked in the program's folder, %s)\n", name,
+                 packaged_data_directory);
+}
+
+// ---------------------------------------------------------------- process
+
+void exit_program(int code) {
+    std::fflush(stdout);
+    save_files_when_written();
+    kurel_program_ended(code);
+    emscripten_force_exit(code);
+    __builtin_unreachable();
+}

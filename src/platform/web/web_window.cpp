@@ -1,0 +1,224 @@
+// The display, the DAC, the mouse driver, the keyboard buffer and the waits
+// of the browser program. Display memory is shown through the DAC on a
+// 320x200 canvas; frames are shown when the program has changed something
+// and then copies a frame or polls, at most 70 a second by the browser's
+// clock. Every blocking loop of the program yields to the browser through
+// Asyncify where the window would sleep, so an idle page costs no more than
+// the frames it shows.
+#include "platform/platform.h"
+#include "platform/host/dac_colours.h"
+#include "platform/input/driver_mouse.h"
+#include "platform/input/key_buffer.h"
+#include "platform/web/web_keys.h"
+#include "platform/web/web_page.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr double frame_ms = 1000.0 / 70;
+constexpr double idle_key_wait_ms = 50;
+
+std::uint8_t display[display_bytes];
+std::uint8_t shown[display_bytes];   // display memory as last drawn into the canvas
+std::uint8_t dac[256][3];
+std::uint32_t dac_colours[256];      // the DAC widened to 8 bits, as RGBA bytes
+std::uint32_t rgba[display_bytes];
+bool dac_colours_stale = true;
+bool display_stale = false;          // display memory or DAC changed since last shown
+bool canvas_stale = true;            // the canvas needs drawing afresh
+bool graphics_mode = false;
+
+double next_show_ms = 0;    // earliest time the next frame may be shown
+double last_frame_ms = 0;   // when the program last copied a frame
+
+std::int16_t pointer_x = 320;
+std::int16_t pointer_y = 100;
+std::int16_t pointer_buttons = 0;
+
+double clock_ms = 0;              // the browser's clock as last read
+std::uint32_t polls_unclocked = 0;  // polls since then
+// A poll loop runs hundreds of times a frame and every look at the clock is
+// a call out to JavaScript: polls read it afresh only this often.
+constexpr std::uint32_t polls_per_clock_read = 64;
+
+double now_ms() {
+    clock_ms = emscripten_get_now();
+    polls_unclocked = 0;
+    return clock_ms;
+}
+
+double poll_clock_ms() { return ++polls_unclocked >= polls_per_clock_read ? now_ms() : clock_ms; }
+
+EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
+    const browser_key key {event->code, event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0,
+                           event->shiftKey != 0};
+    if (is_browser_fullscreen_toggle(key)) {
+        if (!event->repeat) kurel_toggle_fullscreen();
+        return EM_TRUE;
+    }
+    std::uint8_t codes[2];
+    const std::size_t count = codes_for_browser_key(key, codes);
+    if (count == 0) return EM_FALSE;   // the browser's own keys stay the browser's
+    put_key_codes(codes, count);
+    kurel_wake();
+    return EM_TRUE;                    // no scrolling, no help page, no focus change
+}
+
+void rebuild_dac_colours() {
+    widen_dac(dac, 0, 8, 16, dac_colours);
+    dac_colours_stale = false;
+}
+
+// Draws display memory into the canvas, unless it already shows exactly
+// that: a program that copies the same frame 70 times a second costs no drawing.
+void draw_canvas() {
+    if (!canvas_stale && !dac_colours_stale && std::memcmp(display, shown, sizeof display) == 0) return;
+    canvas_stale = false;
+    std::memcpy(shown, display, sizeof display);
+    if (dac_colours_stale) rebuild_dac_colours();
+    for (std::size_t i = 0; i < display_bytes; ++i) rgba[i] = dac_colours[shown[i]];
+    kurel_draw(rgba);
+}
+
+void show_display() {
+    display_stale = false;
+    if (graphics_mode) draw_canvas();
+    // Keep the 70-a-second rhythm while the program keeps up with it;
+    // after a pause start afresh.
+    const double now = now_ms();
+    next_show_ms = now > next_show_ms + frame_ms ? now + frame_ms : next_show_ms + frame_ms;
+}
+
+bool show_when_due(double now) {
+    if (!display_stale || now < next_show_ms) return false;
+    show_display();
+    return true;
+}
+
+// Yields to the browser until deadline, or until a frame is due to be shown.
+void wait_until(double deadline, bool wake_on_input) {
+    if (display_stale && next_show_ms < deadline) deadline = next_show_ms;
+    const double ms = deadline - now_ms();
+    kurel_wait(ms > 0 ? ms : 0, wake_on_input ? 1 : 0);
+    now_ms();
+}
+
+// One poll of the program (a mouse reading, a key test). A program that
+// polls without showing frames yields to the browser until the next frame
+// is due, or input comes, instead of spinning.
+void poll() {
+    save_files_when_written();
+    const double now = poll_clock_ms();
+    if (show_when_due(now)) return;
+    if (now - last_frame_ms > 2 * frame_ms) wait_until(now + frame_ms, true);
+}
+
+}  // namespace
+
+// Pointer events from the page (kurel_web.js), between two yields of the program.
+extern "C" EMSCRIPTEN_KEEPALIVE void kurel_pointer_event(float logical_x, float logical_y, int buttons,
+                                                          int pressed) {
+    driver_position(logical_x, logical_y, pointer_x, pointer_y);
+    pointer_buttons = static_cast<std::int16_t>(buttons & 7);
+    for (int bit = 0; bit < 3; ++bit)
+        if (pressed & (1 << bit)) note_driver_button_press(bit, static_cast<std::uint64_t>(now_ms()));
+}
+
+void start_web_backend() {
+    // Emscripten's C library starts with a umask of 777, which would make
+    // every file the program saves unreadable, and read-only to its next save.
+    umask(022);
+    kurel_load_files();
+    kurel_page_start(display, &dac[0][0], rgba);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on_key_down);
+}
+
+// ---------------------------------------------------------------- video
+
+void video_bios_set_mode(std::uint16_t mode) {
+    // Text mode is the browser's console: the canvas stays as it was.
+    graphics_mode = mode == 0x13;
+    if (graphics_mode) {
+        std::memset(display, 0, sizeof display);   // a mode set clears display memory
+        canvas_stale = true;
+        display_stale = true;
+    }
+}
+
+std::uint8_t* display_memory() { return display; }
+
+void display_frame_copied() {
+    save_files_when_written();
+    // Always yield, even when late, so the page stays responsive however
+    // slowly the program draws.
+    wait_until(next_show_ms, false);
+    show_display();
+    last_frame_ms = clock_ms;
+}
+
+void display_memory_changed() { display_stale = true; }
+
+void write_dac_entry(std::uint8_t index, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    // The DAC keeps the low 6 bits of each component.
+    dac[index][0] = r & 63;
+    dac[index][1] = g & 63;
+    dac[index][2] = b & 63;
+    dac_colours_stale = true;
+    display_stale = true;
+}
+
+void read_dac_entry(std::uint8_t index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+    r = dac[index][0];
+    g = dac[index][1];
+    b = dac[index][2];
+}
+
+// ---------------------------------------------------------------- mouse driver
+
+std::int16_t mouse_driver_reset() { return -1; }
+
+void mouse_driver_state(std::int16_t& buttons, std::int16_t& x, std::int16_t& y) {
+    poll();
+    x = pointer_x;
+    y = pointer_y;
+    buttons = driver_buttons_held(pointer_buttons, static_cast<std::uint64_t>(clock_ms));
+}
+
+// ---------------------------------------------------------------- keyboard
+
+bool key_waiting() {
+    poll();
+    return key_codes_waiting();
+}
+
+std::uint8_t next_key_code() {
+    for (;;) {
+        save_files_when_written();
+        show_when_due(now_ms());
+        if (key_codes_waiting()) return take_key_code();
+        wait_until(clock_ms + idle_key_wait_ms, true);
+    }
+}
+
+// ---------------------------------------------------------------- closing the window
+
+// A page has no window of its own to close: closing the tab ends it at once.
+bool close_requested() { return false; }
+
+bool take_close_request() { return false; }
+
+// ---------------------------------------------------------------- clock
+
+void wait_ms(std::uint32_t milliseconds) {
+    const double end = now_ms() + milliseconds;
+    for (;;) {
+        show_when_due(clock_ms);
+        if (clock_ms >= end) return;
+        wait_until(end, false);
+    }
+}

@@ -1,0 +1,22 @@
+# The browser program: the page built with Emscripten by scripts/build-web.sh
+# (a fixture, into this build tree's web/ folder, with the data file drawn
+# here), then driven in headless Chromium and compared with kurel-headless.
+# The key translation of the browser backend is tested natively, as a table.
+add_test(NAME web_page_build
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-web.sh ${PROJECT_BINARY_DIR}/web)
+set_tests_properties(web_page_build PROPERTIES
+  FIXTURES_SETUP web_page
+  ENVIRONMENT "KUREL_DATA_FILE=${KUREL_DATA_FILE};CMAKE_BUILD_PARALLEL_LEVEL=4"
+  TIMEOUT 900)
+
+add_test(NAME web_browser COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/test_browser.py)
+set_tests_properties(web_browser PROPERTIES
+  FIXTURES_REQUIRED web_page
+  ENVIRONMENT "KUREL_WEB_SITE=${PROJECT_BINARY_DIR}/web/site;KUREL_HEADLESS=$<TARGET_FILE:kurel-headless>;KUREL_DATA_FILE=${KUREL_DATA_FILE};KUREL_BUILD_DIR=${PROJECT_BINARY_DIR};KUREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+  SKIP_RETURN_CODE 77
+  TIMEOUT 300)
+
+file(GLOB web_keys_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web_keys/*.cpp)
+add_executable(test_web_keys ${web_keys_sources} ${PROJECT_SOURCE_DIR}/src/platform/web/web_keys.cpp)
+target_link_libraries(test_web_keys PRIVATE kurel_platform_host GTest::gtest_main)
+gtest_discover_tests(test_web_keys DISCOVERY_TIMEOUT 60)
