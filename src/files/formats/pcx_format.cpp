@@ -62,7 +62,7 @@ format_result decode_source(byte_source& source, page_handle picture, palette_ta
     // Pixels go to scratch memory, given to the caller only once all is read.
     // Rows as wide as the page are written from the start without a gap, so
     // only what lies after the last pixel needs clearing; others are cleared first.
-    auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(page_bytes + 8);
+    std::unique_ptr<std::uint8_t[]> pixels(new std::uint8_t[page_bytes + 8]);   // not cleared
     if (row_bytes != page_width) std::memset(pixels.get(), 0, page_bytes);
     pcx_rows rows{pixels.get(), row_bytes, std::uint64_t{row_count} * row_bytes, 0};
     // The rows of an 8-bit image end before its palette marker; other files

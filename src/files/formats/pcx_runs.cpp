@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -105,8 +106,9 @@ constexpr auto eight_codes_table = [] {
             }
             ++pixels;
         }
-        // The table is made while compiling: were there ever five, this would stop the build.
-        if (stretches > 4) throw "more than four stretches";
+        // The table is made while compiling: were there ever five, this call
+        // of a function that is not constexpr would stop the build.
+        if (stretches > 4) std::abort();
         for (int j = stretches; j < 4; ++j) {
             e.first[j] = e.first[stretches - 1];
             e.place[j] = e.place[stretches - 1];
