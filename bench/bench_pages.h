@@ -55,3 +55,15 @@ inline double memcpy_seconds() {
     }();
     return seconds;
 }
+
+// One 64000-byte memcpy, the unit of the page-copy figures: every program
+// registers it, so that its figures are measured beside it.
+inline void BM_page_memcpy(benchmark::State& state) {
+    std::vector<std::uint8_t> a(page_bytes, 1), b(page_bytes, 2);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), page_bytes);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * page_bytes);
+}

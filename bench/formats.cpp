@@ -1,10 +1,13 @@
 // The picture formats on a busy picture (256 colours in noise) and a flat
-// one: write_k38's encoding, K38 reading, PCX writing and reading, in memory.
-// After the benchmarks, Pillow's PCX encoding and decoding of the same
-// pictures is timed by formats_pillow.py and reported as ratios to ours.
+// one: write_k38's encoding, K38 reading, PCX writing and reading, in memory,
+// beside a 64000-byte memcpy. After the benchmarks, Pillow's PCX encoding and
+// decoding of the same pictures is timed by formats_pillow.py and reported as
+// ratios to ours; with --pictures=DIR the pictures are written there for the
+// figures script instead.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +16,8 @@
 
 #include "files/formats/pcx_format.h"
 #include "files/formats/picture_formats.h"
+
+#include "bench_pages.h"
 
 namespace {
 
@@ -35,6 +40,8 @@ palette_table test_palette() {
     for (int i = 0; i < 768; ++i) palette[i] = static_cast<std::uint8_t>((i * 11) % 64);
     return palette;
 }
+
+BENCHMARK(BM_page_memcpy);
 
 void BM_write_k38(benchmark::State& state) {
     const auto picture = test_picture(static_cast<int>(state.range(0)));
@@ -89,22 +96,34 @@ public:
     }
 };
 
-// Writes the pictures for the Pillow script and reads its timings.
+void put_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The pictures for the Pillow script: NAME.raw to encode, and NAME.pcx, the
+// file our reader is timed on, to decode.
+void write_pictures(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    for (int busy = 0; busy < 2; ++busy) {
+        const auto picture = test_picture(busy);
+        const std::string name = picture_names[busy];
+        put_file(dir / (name + ".raw"), encode_raw(picture.data(), test_palette()));
+        put_file(dir / (name + ".pcx"), encode_pcx(picture.data(), test_palette()));
+    }
+}
+
+// Writes the pictures for the Pillow script and reads its timings (the median seconds).
 std::map<std::string, double> pillow_seconds() {
     std::map<std::string, double> result;
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kurel-bench-formats";
-    std::filesystem::create_directories(dir);
-    for (int busy = 0; busy < 2; ++busy) {
-        const auto raw = encode_raw(test_picture(busy).data(), test_palette());
-        std::ofstream(dir / (std::string(picture_names[busy]) + ".raw"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
-    }
+    write_pictures(dir);
     const std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "formats_pillow.py";
     const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + dir.string() + "' flat busy";
     if (std::FILE* pipe = popen(command.c_str(), "r")) {
         char op[32], name[32];
-        double seconds;
-        while (std::fscanf(pipe, "%31s %31s %lf", op, name, &seconds) == 3)
+        double seconds, low, high;
+        while (std::fscanf(pipe, "%31s %31s %lf %lf %lf", op, name, &seconds, &low, &high) == 5)
             result[std::string(op) + "/" + name] = seconds;
         pclose(pipe);
     }
@@ -115,7 +134,22 @@ std::map<std::string, double> pillow_seconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string pictures;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]).rfind("--pictures=", 0) == 0) {
+            pictures = argv[i] + std::strlen("--pictures=");
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            --i;
+        }
+    }
     benchmark::Initialize(&argc, argv);
+    if (!pictures.empty()) {
+        write_pictures(pictures);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
     recording_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto pillow = pillow_seconds();

@@ -1,26 +1,38 @@
 """Times Pillow's PCX encoding and decoding of the pictures the formats
-benchmark wrote into DIR (NAME.raw: 64000 pixels and a 6-bit palette).
-Prints one line per measurement: "pcx_write NAME SECONDS" or "pcx_read NAME SECONDS",
-the seconds of one operation, best of several rounds."""
+benchmark wrote into DIR: NAME.raw (64000 pixels and a 6-bit palette) is
+encoded, NAME.pcx (our encoding of it, the file our reader is timed on) is
+decoded.
+Prints one line per measurement: "pcx_write NAME MEDIAN LOW HIGH" or
+"pcx_read NAME MEDIAN LOW HIGH", the seconds of one operation: the median,
+lowest and highest of the rounds' means.
+
+    formats_pillow.py DIR NAME... [--rounds N]"""
 import io
+import statistics
 import sys
 import time
 
 from PIL import Image
 
 
-def best_time(operation, rounds=5, repeat=20):
-    best = float("inf")
+def round_times(operation, rounds, repeat=20):
+    times = []
     for _ in range(rounds):
         start = time.perf_counter()
         for _ in range(repeat):
             operation()
-        best = min(best, (time.perf_counter() - start) / repeat)
-    return best
+        times.append((time.perf_counter() - start) / repeat)
+    return statistics.median(times), min(times), max(times)
 
 
 def main():
-    directory, names = sys.argv[1], sys.argv[2:]
+    args = sys.argv[1:]
+    rounds = 7
+    if "--rounds" in args:
+        at = args.index("--rounds")
+        rounds = int(args[at + 1])
+        del args[at:at + 2]
+    directory, names = args[0], args[1:]
     for name in names:
         with open(f"{directory}/{name}.raw", "rb") as f:
             data = f.read()
@@ -30,15 +42,15 @@ def main():
         def encode():
             im.save(io.BytesIO(), "PCX")
 
-        out = io.BytesIO()
-        im.save(out, "PCX")
-        encoded = out.getvalue()
+        with open(f"{directory}/{name}.pcx", "rb") as f:
+            encoded = f.read()
 
         def decode():
             Image.open(io.BytesIO(encoded)).load()
 
-        print(f"pcx_write {name} {best_time(encode):.9f}")
-        print(f"pcx_read {name} {best_time(decode):.9f}")
+        for op, operation in (("pcx_write", encode), ("pcx_read", decode)):
+            median, low, high = round_times(operation, rounds)
+            print(f"{op} {name} {median:.9f} {low:.9f} {high:.9f}")
 
 
 if __name__ == "__main__":

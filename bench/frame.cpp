@@ -1,5 +1,6 @@
-// One main-loop frame (canvas to frame, the frame's drawing, frame to stage,
-// cursor, frame to screen) beside a plain 64000-byte memcpy.
+// One idle main-loop frame (canvas to frame, the mouse's work, the panel,
+// frame to stage, cursor, frame to screen), with the panel shown and hidden,
+// beside a plain 64000-byte memcpy.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "panel/map.h"
+#include "services/settings.h"
 #include "shell/main_loop.h"
 #include "vdu/palette.h"
 #include "vdu/pages.h"
@@ -15,19 +17,11 @@
 
 namespace {
 
-void BM_page_memcpy(benchmark::State& state) {
-    std::vector<std::uint8_t> a(page_bytes, 1), b(page_bytes, 2);
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), page_bytes);
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * page_bytes);
-}
 BENCHMARK(BM_page_memcpy);
 
 void BM_main_loop_frame(benchmark::State& state) {
     pages();
+    panel_visible = state.range(0) != 0;
     main_loop_state s;
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -37,8 +31,9 @@ void BM_main_loop_frame(benchmark::State& state) {
     double per_frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                        static_cast<double>(state.iterations());
     state.counters["memcpys_per_frame"] = per_frame / memcpy_seconds();
+    panel_visible = true;
 }
-BENCHMARK(BM_main_loop_frame);
+BENCHMARK(BM_main_loop_frame)->ArgName("panel")->Arg(1)->Arg(0);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // The costly tool operations, each also given as a multiple of one main-loop
 // frame (canvas to frame, the mouse's work, the panel, frame to stage,
-// cursor, frame to screen): a blur pass, an anti-aliased line across the
-// page, one free-hand pass, and one pass of the maximizer's dialog.
+// cursor, frame to screen): a blur pass, a plain and an anti-aliased line
+// across the page (each after a canvas copy, as a tool's pass makes it), one
+// free-hand pass, and one pass of the maximizer's dialog.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "vdu/antialias.h"
 #include "vdu/palette.h"
 #include "vdu/pages.h"
+#include "vdu/shapes.h"
 
 #include "bench_pages.h"
 
@@ -68,6 +70,19 @@ void BM_blur_pass(benchmark::State& state) {
     bench_pages::fill_canvas();
 }
 BENCHMARK(BM_blur_pass);
+
+BENCHMARK(BM_page_memcpy);
+
+// A plain line across the page, for comparison with the anti-aliased one.
+void BM_line_across_the_page(benchmark::State& state) {
+    pages();
+    timed(state, 1, [] {
+        copy_page(canvas_page, frame_page);
+        draw_line(0, 0, 319, 199, 15, frame_page);
+        benchmark::DoNotOptimize(frame_page[0]);
+    });
+}
+BENCHMARK(BM_line_across_the_page);
 
 void BM_aa_line_across_the_page(benchmark::State& state) {
     pages();

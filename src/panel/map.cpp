@@ -9,6 +9,9 @@ namespace {
 
 constexpr int map_entries = 293;
 
+// The colour grid: 32 columns by 8 rows of 5x5 cells from (7, 155), index 0 top left.
+constexpr int grid_left = 7, grid_top = 155, grid_cell = 5, grid_columns = 32, grid_rows = 8;
+
 struct map_table {
     std::int16_t count;
     std::array<map_rect, map_entries + 1> entries;   // entry 0 unused
@@ -17,11 +20,11 @@ struct map_table {
 constexpr map_table make_map() {
     map_table m{};
     m.count = map_entries;
-    // The colour grid: 32 columns by 8 rows of 5x5 cells, index 0 top left.
     for (int n = 1; n <= 256; ++n) {
-        int c = (n - 1) % 32, r = (n - 1) / 32;
-        int x1 = 7 + 5 * c, y1 = 155 + 5 * r;
-        m.entries[n] = {std::int16_t(x1), std::int16_t(y1), std::int16_t(x1 + 4), std::int16_t(y1 + 4)};
+        int c = (n - 1) % grid_columns, r = (n - 1) / grid_columns;
+        int x1 = grid_left + grid_cell * c, y1 = grid_top + grid_cell * r;
+        m.entries[n] = {std::int16_t(x1), std::int16_t(y1), std::int16_t(x1 + grid_cell - 1),
+                        std::int16_t(y1 + grid_cell - 1)};
     }
     // The tool buttons for tools 1..22, one row of 13x12 buttons.
     for (int n = 257; n <= 278; ++n) {
@@ -56,6 +59,13 @@ constexpr map_table map = make_map();
 std::int16_t map_count_word() { return map.count; }
 
 void map_rect_of(int n, map_rect& rect) { rect = map.entries[n]; }
+
+// The cells touch and never overlap, so the cell follows from the offsets.
+int colour_cell_at(std::int16_t x, std::int16_t y) {
+    const int dx = x - grid_left, dy = y - grid_top;
+    if (dx < 0 || dy < 0 || dx >= grid_cell * grid_columns || dy >= grid_cell * grid_rows) return 0;
+    return 1 + dx / grid_cell + grid_columns * (dy / grid_cell);
+}
 
 bool point_in_rect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t px,
                    std::int16_t py) {

@@ -29,5 +29,8 @@ void map_rect_of(int n, map_rect& rect);
 // Entry n of the map as a rectangle.
 map_rect map_entry(int n);
 
+// The entry (1..256) of the colour cell holding the point, or 0 when none does.
+int colour_cell_at(std::int16_t x, std::int16_t y);
+
 bool point_in_rect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t px,
                    std::int16_t py);

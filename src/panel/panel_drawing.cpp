@@ -1,6 +1,12 @@
-// Drawing of the control panel into frame_page. Nothing is cached: every
-// frame draws it all again from the map, the settings and the UI colours.
+// Drawing of the control panel into frame_page, from the map, the settings
+// and the UI colours. The panel covers whole rows and its pixels depend on
+// nothing else, so the last drawing is kept: a frame whose state is unchanged
+// copies it back, a new status line redraws only the status box, and any
+// other change draws everything again.
 #include "panel/panel_drawing.h"
+
+#include <array>
+#include <cstring>
 
 #include "panel/boxes.h"
 #include "panel/tool_settings.h"
@@ -47,13 +53,24 @@ void colour_marks() {
     bright_frame(grown(map_entry(left_colour + 1)));
 }
 
+std::int16_t status_x(const map_rect& box, const short_text& text) {
+    return static_cast<std::int16_t>((box.x1 + box.x2) / 2 - (6 * static_cast<int>(text.length())) / 2);
+}
+
 void status_box() {
     map_rect r = map_entry(map_status_box);
     fill_bar(r.x1, r.y1, r.x2, r.y2, ui_black, frame_page);
     sunken_frame(r);
     // Centred on the box and not cut to it: a long text runs over the panel.
-    auto x = static_cast<std::int16_t>((r.x1 + r.x2) / 2 - (6 * static_cast<int>(status_text.length())) / 2);
-    draw_text(status_text, x, std::int16_t(r.y1 + 3), ui_white, frame_page);
+    draw_text(status_text, status_x(r, status_text), std::int16_t(r.y1 + 3), ui_white, frame_page);
+}
+
+// The text's glyphs (5 wide on a 6 advance) stay inside the status box.
+bool inside_status_box(const short_text& text) {
+    if (text.empty()) return true;
+    map_rect r = map_entry(map_status_box);
+    int x = status_x(r, text);
+    return x >= r.x1 && x + 6 * static_cast<int>(text.length()) - 2 <= r.x2;
 }
 
 void line(int x1, int y1, int x2, int y2, std::uint8_t colour) {
@@ -138,16 +155,7 @@ void tool_buttons() {
     }
 }
 
-}  // namespace
-
-void draw_colour_box(const map_rect& rect, std::uint8_t colour) {
-    fill_bar(rect.x1, rect.y1, rect.x2, rect.y2, colour, frame_page);
-    sunken_frame(rect);
-    draw_rect(std::int16_t(rect.x1 + 1), std::int16_t(rect.y1 + 1), std::int16_t(rect.x2 - 1),
-              std::int16_t(rect.y2 - 1), ui_light_gray, frame_page);
-}
-
-void draw_panel() {
+void draw_whole_panel() {
     // The raised background's black outline falls on row 135, above the panel.
     draw_raised_box(map_entry(map_count), ui_light_gray);
     colour_grid();
@@ -159,6 +167,89 @@ void draw_panel() {
     draw_caption_box(map_entry(map_blur_button), "blur", ui_light_gray);
     draw_caption_box(map_entry(map_save_button), "save", ui_light_gray);
     draw_caption_box(map_entry(map_open_button), "open", ui_light_gray);
+}
+
+// Everything the panel's pixels depend on besides the map.
+struct panel_state {
+    std::array<std::uint8_t, 18> roles;
+    std::uint8_t tool, left, right, font;
+    std::int16_t entries;
+    short_text status;
+    bool operator==(const panel_state&) const = default;
+};
+
+panel_state state_now() {
+    return {{ui_face, ui_white, ui_yellow, ui_light_magenta, ui_light_red, ui_light_cyan, ui_light_green,
+             ui_light_blue, ui_light_gray, ui_dark_gray, ui_dark_yellow, ui_magenta, ui_red, ui_cyan, ui_green,
+             ui_blue, ui_black, ui_sky_blue},
+            current_tool, left_colour, right_colour, font_number, map_count, status_text};
+}
+
+struct kept_panel {
+    bool valid = false;
+    panel_state state{};
+    std::array<std::uint8_t, page_bytes> pixels{};   // the panel's rows, as in frame_page
+};
+kept_panel kept;
+
+std::size_t panel_offset() { return static_cast<std::size_t>(panel_top_row()) * page_width; }
+
+void keep_rows(std::size_t from, std::size_t bytes) {
+    std::memcpy(kept.pixels.data() + from, frame_page + from, bytes);
+}
+
+// Takes the status box back into the kept image after it was redrawn.
+void keep_status_box() {
+    map_rect r = map_entry(map_status_box);
+    for (int y = r.y1; y <= r.y2; ++y) keep_rows(static_cast<std::size_t>(y) * page_width + r.x1, r.x2 - r.x1 + 1u);
+}
+
+}  // namespace
+
+// From the outline row above the panel to the bottom of the page: every
+// pixel of these rows is drawn by the panel and no other is touched.
+int panel_top_row() { return map_entry(map_count).y1 - 1; }
+
+void forget_panel_image() { kept.valid = false; }
+
+void draw_colour_box(const map_rect& rect, std::uint8_t colour) {
+    fill_bar(rect.x1, rect.y1, rect.x2, rect.y2, colour, frame_page);
+    sunken_frame(rect);
+    draw_rect(std::int16_t(rect.x1 + 1), std::int16_t(rect.y1 + 1), std::int16_t(rect.x2 - 1),
+              std::int16_t(rect.y2 - 1), ui_light_gray, frame_page);
+}
+
+void draw_panel() {
+    const panel_state now = state_now();
+    // The kept image holds only for the built-in map and a clip window that
+    // lets every point through.
+    if (map_count != map_count_word() || !clip_window_is_page()) {
+        kept.valid = false;
+        draw_whole_panel();
+        return;
+    }
+    const std::size_t from = panel_offset(), bytes = page_bytes - from;
+    if (kept.valid && now == kept.state) {
+        std::memcpy(frame_page + from, kept.pixels.data() + from, bytes);
+        return;
+    }
+    if (kept.valid) {
+        panel_state same_status = now;
+        same_status.status = kept.state.status;
+        // Nothing drawn after the status box reaches into it, so when the old
+        // and the new text both stay inside the box, the box is all that changes.
+        if (same_status == kept.state && inside_status_box(now.status) && inside_status_box(kept.state.status)) {
+            std::memcpy(frame_page + from, kept.pixels.data() + from, bytes);
+            status_box();
+            keep_status_box();
+            kept.state.status = now.status;
+            return;
+        }
+    }
+    draw_whole_panel();
+    keep_rows(from, bytes);
+    kept.state = now;
+    kept.valid = true;
 }
 
 void draw_colour_area() {

@@ -22,21 +22,22 @@ short_text colour_text(std::uint8_t index) {
            number_text(current_palette[3 * index + 1]) + "," + number_text(current_palette[3 * index + 2]);
 }
 
-void pick_colours() {
-    for (int n = 1; n <= 256; ++n) {
-        if (!map_hovered(n)) continue;
-        auto index = static_cast<std::uint8_t>(n - 1);
-        status_text = colour_text(index);
-        switch (mouse_buttons()) {
-            case 1: left_colour = index; break;
-            case 2: right_colour = index; break;
-            case 3: left_colour = right_colour = index; break;
-            default: break;
-        }
+// The cells never overlap, so at most one of them holds the mouse.
+void pick_colours(const mouse_reading& mouse) {
+    const int n = panel_visible ? colour_cell_at(mouse.column, mouse.row) : 0;
+    if (n == 0) return;
+    auto index = static_cast<std::uint8_t>(n - 1);
+    status_text = colour_text(index);
+    switch (mouse.buttons) {
+        case 1: left_colour = index; break;
+        case 2: right_colour = index; break;
+        case 3: left_colour = right_colour = index; break;
+        default: break;
     }
 }
 
-// A command runs in every frame in which its test holds.
+// A command runs in every frame in which its test holds. Most of them are
+// modal, so every test reads the mouse afresh.
 void panel_commands() {
     if (map_pressed(map_save_button, 1)) save_picture();
     if (map_pressed(map_open_button, 1)) open_picture();
@@ -81,13 +82,13 @@ short_text hover_text(int n) {
     }
 }
 
-void hover_texts() {
+void hover_texts(const mouse_reading& mouse) {
     // Tools 15..22 (entries 271..278) have no text.
     const int entries[] = {257, 258, 259, 260, 261, 262, 263, 264, 265, 266, 267, 268, 269, 270,
                            map_left_colour_box, map_right_colour_box, map_save_button, map_open_button,
                            map_pal_button, map_blur_button};
     for (int n : entries) {
-        if (map_hovered(n)) status_text = hover_text(n);
+        if (map_hovered(n, mouse)) status_text = hover_text(n);
     }
 }
 
@@ -112,13 +113,18 @@ void ask_paster_mode() {
     message_box(paster_transparent ? "set to transparent." : "set to opaque.");
 }
 
+// Runs of tests with nothing modal between them share one reading of the
+// mouse: the status line's, the colour grid's after a stroke may have run,
+// and the hover texts' and tool buttons' after the commands.
 void handle_mouse() {
-    status_text = "mouse: " + number_text(mouse_x() / 2) + "," + number_text(mouse_y());
+    const mouse_reading at_start = read_mouse();
+    status_text = "mouse: " + number_text(at_start.column) + "," + number_text(at_start.row);
     handle_canvas_mouse();
-    pick_colours();
+    pick_colours(read_mouse());
     panel_commands();
-    hover_texts();
+    const mouse_reading mouse = read_mouse();
+    hover_texts(mouse);
     for (int tool = 1; tool <= 22; ++tool) {
-        if (map_pressed(map_first_tool_button + tool - 1, 1)) current_tool = static_cast<std::uint8_t>(tool);
+        if (map_pressed(map_first_tool_button + tool - 1, 1, mouse)) current_tool = static_cast<std::uint8_t>(tool);
     }
 }

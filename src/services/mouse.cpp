@@ -23,6 +23,11 @@ std::int16_t mouse_x() { return read_driver().x; }
 std::int16_t mouse_y() { return read_driver().y; }
 bool mouse_down() { return read_driver().buttons != 0; }
 
+mouse_reading read_mouse() {
+    driver_registers r = read_driver();
+    return {static_cast<std::int16_t>(r.x / 2), r.y, r.buttons};
+}
+
 void draw_mouse_cursor() {
     draw_cursor(static_cast<std::int16_t>(mouse_x() / 2), mouse_y(), ui_face, frame_page);
 }

@@ -1,6 +1,8 @@
 // The frame loop and its keyboard commands.
 #include "shell/main_loop.h"
 
+#include <cstring>
+
 #include "dialogs/help_pages.h"
 #include "dialogs/modal_boxes.h"
 #include "files/file_commands.h"
@@ -85,7 +87,13 @@ void draw_swatches() {
 }  // namespace
 
 void main_loop_frame(main_loop_state& s) {
-    copy_page(canvas_page, frame_page);
+    // The panel covers its rows whole in step 3 (only the keys of step 4
+    // show or hide it), so with the panel shown they are not copied.
+    if (panel_visible) {
+        std::memcpy(frame_page, canvas_page, static_cast<std::size_t>(panel_top_row()) * page_width);
+    } else {
+        copy_page(canvas_page, frame_page);
+    }
     handle_mouse();
     if (panel_visible) draw_panel();
     if (key_waiting()) dispatch_key(next_key_code(), s);

@@ -85,11 +85,31 @@ void put_pixel(std::int16_t x, std::int16_t y, std::uint8_t colour, page_handle 
     }
 }
 
+void put_row(int x1, int x2, int y, std::uint8_t colour, page_handle page) {
+    if (y <= clip_top || y >= clip_bottom) return;
+    int left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
+    if (left <= clip_left) left = clip_left + 1;
+    if (right >= clip_right) right = clip_right - 1;
+    if (left <= right) std::memset(page + page_width * y + left, colour, static_cast<std::size_t>(right - left + 1));
+}
+
+void put_column(int x, int y1, int y2, std::uint8_t colour, page_handle page) {
+    if (x <= clip_left || x >= clip_right) return;
+    int top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
+    if (top <= clip_top) top = clip_top + 1;
+    if (bottom >= clip_bottom) bottom = clip_bottom - 1;
+    for (std::uint8_t* p = page + page_width * top + x; top <= bottom; ++top, p += page_width) *p = colour;
+}
+
 void set_clip_window(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
     clip_left = static_cast<std::int16_t>(x1 - 1);
     clip_top = static_cast<std::int16_t>(y1 - 1);
     clip_right = static_cast<std::int16_t>(x2 + 1);
     clip_bottom = static_cast<std::int16_t>(y2 + 1);
+}
+
+bool clip_window_is_page() {
+    return clip_left == -1 && clip_top == -1 && clip_right == page_width && clip_bottom == page_height;
 }
 
 void set_cursor_shape(std::uint8_t shape) { cursor_shape = shape; }

@@ -43,6 +43,13 @@ void show_screen_changes();
 std::uint8_t get_pixel(std::int16_t x, std::int16_t y, page_handle page);
 void put_pixel(std::int16_t x, std::int16_t y, std::uint8_t colour, page_handle page);
 void set_clip_window(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+// The clip window is the whole page, as vdu_init leaves it.
+bool clip_window_is_page();
+
+// What put_pixel would leave for every point of a straight run, clipped once:
+// columns x1..x2 of row y, and rows y1..y2 of column x (either order).
+void put_row(int x1, int x2, int y, std::uint8_t colour, page_handle page);
+void put_column(int x, int y1, int y2, std::uint8_t colour, page_handle page);
 
 void set_cursor_shape(std::uint8_t shape);
 void set_cursor_xor(bool flag);

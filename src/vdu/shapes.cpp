@@ -5,6 +5,9 @@
 
 void draw_line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::uint8_t colour,
                page_handle page) {
+    // A level or upright line sets exactly the points between its ends.
+    if (y1 == y2) return put_row(x1, x2, y1, colour, page);
+    if (x1 == x2) return put_column(x1, y1, y2, colour, page);
     step_line(x1, y1, x2, y2, [&](std::int16_t x, std::int16_t y) { put_pixel(x, y, colour, page); });
 }
 

@@ -371,14 +371,16 @@ def check_fullscreen_toggle(env, window, welcome, path):
 def check_no_display():
     """Without a display: --version answers, and kurel itself says why it
     cannot start and ends with 1 at once."""
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    unset = ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR")
+    env = {k: v for k, v in os.environ.items() if k not in unset}
     version = subprocess.run([PROGRAM, "--version"], env=env, capture_output=True, text=True, timeout=20)
     if version.returncode != 0 or not version.stdout.startswith("kurel (Kurel v3.80 for Linux) "):
         fail("--version without a display: %d %r" % (version.returncode, version.stdout))
     started = time.monotonic()
     run = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=20)
     took = time.monotonic() - started
-    if run.returncode != 1 or "kurel: cannot open a window: " not in run.stderr or run.stdout:
+    lines = run.stderr.splitlines()
+    if run.returncode != 1 or len(lines) != 1 or not lines[0].startswith("kurel: cannot open a window: ") or run.stdout:
         fail("without a display: exit code %d, stdout %r, stderr %r" % (run.returncode, run.stdout, run.stderr))
     if took > 1:
         fail("without a display kurel took %.1f s to end" % took)

@@ -68,15 +68,34 @@ byte_stream stream_from(byte_source& source, std::uint64_t offset, std::uint64_t
 }
 
 bool refill_stream(byte_stream& stream) {
-    std::size_t want = stream.next_offset >= stream.end
-                           ? 0
-                           : static_cast<std::size_t>(std::min<std::uint64_t>(stream_block, stream.end - stream.next_offset));
-    stream.block.resize(want);
-    std::size_t got = want == 0 ? 0 : source_read(*stream.source, stream.next_offset, stream.block.data(), want);
-    stream.block.resize(got);
+    const std::uint64_t left = stream.next_offset >= stream.end ? 0 : stream.end - stream.next_offset;
+    std::size_t got = 0;
+    if (left > 0 && stream.source->file == no_file) {
+        // Memory is one block, read where it lies.
+        stream.bytes = stream.source->memory.data() + stream.next_offset;
+        got = static_cast<std::size_t>(left);
+    } else if (left > 0) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(stream_block, left));
+        stream.block.resize(want);
+        got = source_read(*stream.source, stream.next_offset, stream.block.data(), want);
+        stream.bytes = stream.block.data();
+    }
+    stream.size = got;
     stream.next_offset += got;
     stream.position = 0;
     return got > 0;
+}
+
+bool stream_bytes(byte_stream& stream, std::uint8_t* out, std::size_t n) {
+    while (n > 0) {
+        if (stream.position == stream.size && !refill_stream(stream)) return false;
+        const std::size_t take = std::min(n, stream.size - stream.position);
+        std::memcpy(out, stream.bytes + stream.position, take);
+        stream.position += take;
+        out += take;
+        n -= take;
+    }
+    return true;
 }
 
 format_result write_file_bytes(const char* name, std::span<const std::uint8_t> bytes) {

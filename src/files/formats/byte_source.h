@@ -48,26 +48,33 @@ std::size_t source_read(byte_source& source, std::uint64_t offset, std::uint8_t*
 // True when all n bytes at offset were read.
 bool source_read_exact(byte_source& source, std::uint64_t offset, std::uint8_t* out, std::size_t n);
 
-// Sequential reading, in blocks of up to 64000 bytes, up to an end offset.
+// Sequential reading up to an end offset: a file in blocks of up to 64000
+// bytes, memory as one block that is the memory itself. A decoder may work on
+// bytes[position..size) directly and move position on.
 struct byte_stream {
     byte_source* source = nullptr;
     std::uint64_t next_offset = 0;   // of the byte after the block
     std::uint64_t end = 0;
-    std::vector<std::uint8_t> block;
+    const std::uint8_t* bytes = nullptr;   // the current block
+    std::size_t size = 0;
     std::size_t position = 0;
+    std::vector<std::uint8_t> block;   // what was read of a file
 };
 
 byte_stream stream_from(byte_source& source, std::uint64_t offset, std::uint64_t end = UINT64_MAX);
 
-// Reads the next block; false at the end (of the source, or the given end).
+// Takes the next block; false at the end (of the source, or the given end).
 bool refill_stream(byte_stream& stream);
 
 // The next byte; false at the end.
 inline bool stream_byte(byte_stream& stream, std::uint8_t& byte) {
-    if (stream.position == stream.block.size() && !refill_stream(stream)) return false;
-    byte = stream.block[stream.position++];
+    if (stream.position == stream.size && !refill_stream(stream)) return false;
+    byte = stream.bytes[stream.position++];
     return true;
 }
+
+// The next n bytes; false when the end comes first.
+bool stream_bytes(byte_stream& stream, std::uint8_t* out, std::size_t n);
 
 // Creates name and writes bytes to it through the safe-saving file
 // services: created, cannot_create, or write_failed (the old file kept).

@@ -1,10 +1,13 @@
 // The PCX encoder and the checked, two-step PCX reader.
 #include "files/formats/pcx_format.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "files/formats/byte_source.h"
+#include "files/formats/pcx_runs.h"
 
 namespace {
 
@@ -54,15 +57,25 @@ format_result decode_source(byte_source& source, page_handle picture, palette_ta
     // A row holds planes x bytes per line bytes, as a 16-bit product.
     const std::uint32_t row_bytes = static_cast<std::uint16_t>(h.planes * h.bytes_per_line);
     if (row_bytes == 0 || h.ymax < h.ymin) return format_result::read_failed;
-    const std::uint32_t rows = static_cast<std::uint32_t>(h.ymax - h.ymin + 1);
+    const std::uint32_t row_count = static_cast<std::uint32_t>(h.ymax - h.ymin + 1);
 
-    std::vector<std::uint8_t> pixels(page_bytes, 0);
+    // Pixels go to scratch memory, given to the caller only once all is read.
+    // Rows as wide as the page are written from the start without a gap, so
+    // only what lies after the last pixel needs clearing; others are cleared first.
+    std::unique_ptr<std::uint8_t[]> pixels(new std::uint8_t[page_bytes + 8]);   // not cleared
+    if (row_bytes != page_width) std::memset(pixels.get(), 0, page_bytes);
+    pcx_rows rows{pixels.get(), row_bytes, std::uint64_t{row_count} * row_bytes, 0};
     // The rows of an 8-bit image end before its palette marker; other files
     // may run to the end.
     std::uint64_t data_end = probe.palette_marker ? source.length - palette_bytes - 1 : source.length;
     byte_stream stream = stream_from(source, pcx_header_bytes, data_end);
-    std::uint32_t x = 0, y = 0;
-    while (y < rows) {
+    while (rows.position < rows.total) {
+        const std::uint8_t* in = stream.bytes + stream.position;
+        decode_page_rows(rows, in, stream.bytes + stream.size);
+        stream.position = static_cast<std::size_t>(in - stream.bytes);
+        if (rows.position >= rows.total) break;
+        // One code by the checked path: at the end of a block, for rows of
+        // another width, and past the page.
         std::uint8_t b;
         if (!stream_byte(stream, b)) return format_result::read_failed;
         std::uint32_t count = 1;
@@ -71,20 +84,15 @@ format_result decode_source(byte_source& source, page_handle picture, palette_ta
             count = b & 0x3F;
             if (!stream_byte(stream, value)) return format_result::read_failed;
         }
-        // A run that reaches the end of a row goes on in the next one.
-        for (; count > 0 && y < rows; --count) {
-            if (x < page_width && y < page_height) pixels[y * page_width + x] = value;
-            if (++x == row_bytes) {
-                x = 0;
-                ++y;
-            }
-        }
+        put_pixels(rows, count, value);
     }
+    if (row_bytes == page_width && rows.position < page_bytes)
+        std::memset(pixels.get() + rows.position, 0, page_bytes - rows.position);
     std::array<std::uint8_t, palette_bytes> components;
     if (!source_read_exact(source, source.length - palette_bytes, components.data(), palette_bytes) ||
         source.failed)
         return format_result::read_failed;
-    std::memcpy(picture, pixels.data(), page_bytes);
+    std::memcpy(picture, pixels.get(), page_bytes);
     for (std::size_t i = 0; i < palette_bytes; ++i) palette[i] = components[i] >> 2;
     return format_result::loaded;
 }
@@ -92,42 +100,31 @@ format_result decode_source(byte_source& source, page_handle picture, palette_ta
 }  // namespace
 
 std::vector<std::uint8_t> encode_pcx(const std::uint8_t* picture, const palette_table& palette) {
-    std::vector<std::uint8_t> out(pcx_header_bytes, 0);
-    out.reserve(pcx_header_bytes + 2 * page_bytes + 1 + palette_bytes);
-    out[0] = pcx_manufacturer;
-    out[1] = 5;   // version
-    out[2] = 1;   // run-length encoding
-    out[3] = 8;   // bits per pixel
-    auto put16 = [&out](std::size_t at, std::uint16_t v) {
-        out[at] = static_cast<std::uint8_t>(v & 0xFF);
-        out[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    // At most two bytes a pixel, written into scratch memory kept for the
+    // whole run and then cut to size.
+    constexpr std::size_t most_bytes = pcx_header_bytes + 2 * page_bytes + 1 + palette_bytes;
+    static std::array<std::uint8_t, most_bytes> scratch;
+    std::uint8_t* const header = scratch.data();
+    std::memset(header, 0, pcx_header_bytes);
+    header[0] = pcx_manufacturer;
+    header[1] = 5;   // version
+    header[2] = 1;   // run-length encoding
+    header[3] = 8;   // bits per pixel
+    auto put16 = [header](std::size_t at, std::uint16_t v) {
+        header[at] = static_cast<std::uint8_t>(v & 0xFF);
+        header[at + 1] = static_cast<std::uint8_t>(v >> 8);
     };
     put16(8, page_width - 1);    // xmax
     put16(10, page_height - 1);  // ymax
     put16(12, page_width);       // horizontal resolution
     put16(14, page_height);      // vertical resolution
-    out[65] = 1;                 // planes
+    header[65] = 1;              // planes
     put16(66, page_width);       // bytes per line
     put16(68, 1);                // palette type
-    // At most two bytes a pixel; written through a pointer, then cut to size.
-    out.resize(pcx_header_bytes + 2 * page_bytes);
-    std::uint8_t* at = out.data() + pcx_header_bytes;
-    for (int y = 0; y < page_height; ++y) {
-        const std::uint8_t* row = picture + y * page_width;
-        int x = 0;
-        while (x < page_width) {
-            const std::uint8_t c = row[x];
-            int count = 1;
-            while (count < 63 && x + count < page_width && row[x + count] == c) ++count;
-            if (count > 1 || c >= 0xC0) *at++ = static_cast<std::uint8_t>(0xC0 + count);
-            *at++ = c;
-            x += count;
-        }
-    }
-    out.resize(static_cast<std::size_t>(at - out.data()));
-    out.push_back(palette_marker);
-    for (std::uint8_t component : palette) out.push_back(static_cast<std::uint8_t>(component << 2));
-    return out;
+    std::uint8_t* at = code_pcx_rows(picture, header + pcx_header_bytes);
+    *at++ = palette_marker;
+    for (std::uint8_t component : palette) *at++ = static_cast<std::uint8_t>(component << 2);
+    return std::vector<std::uint8_t>(header, at);
 }
 
 format_result write_pcx(const char* name, const std::uint8_t* picture, const palette_table& palette) {

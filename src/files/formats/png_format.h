@@ -9,17 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "vdu/pages.h"
-#include "vdu/palette.h"
-
-// A picture of any size: palette indexes in rows of `width`, and a palette
-// of 6-bit components.
-struct indexed_picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-    palette_table palette{};
-};
+#include "files/formats/indexed_picture.h"
 
 // An 8-bit indexed PNG with 256 palette entries widened to 8 bits.
 std::vector<std::uint8_t> encode_png(const indexed_picture& picture);
@@ -40,7 +30,3 @@ enum class png_result {
 // first appearance. picture is set only when decoded; for a damaged file,
 // why holds libpng's reason.
 png_result decode_png(std::span<const std::uint8_t> bytes, indexed_picture& picture, std::string& why);
-
-// The top-left 320x200 part of picture on page, the rest of the page 0.
-// True when the picture is larger than the page in either direction.
-bool place_on_page(const indexed_picture& picture, page_handle page);

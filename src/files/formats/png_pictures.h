@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "files/formats/png_format.h"
+#include "files/formats/indexed_picture.h"
 
 // Pictures beyond this are refused before anything is allocated for them.
 constexpr std::uint64_t max_png_pixels = 1u << 26;

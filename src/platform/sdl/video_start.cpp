@@ -35,6 +35,14 @@ bool graphics_device_present() {
     return found;
 }
 
+// libwayland finds a compositor by an absolute WAYLAND_DISPLAY or inside
+// XDG_RUNTIME_DIR; without either it only complains on standard error, so
+// the driver is not tried.
+bool wayland_reachable() {
+    const char* display = SDL_getenv("WAYLAND_DISPLAY");
+    return (display != nullptr && display[0] == '/') || SDL_getenv("XDG_RUNTIME_DIR") != nullptr;
+}
+
 int renderer_index(const char* name) {
     for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
         SDL_RendererInfo info;
@@ -112,6 +120,7 @@ bool start_video(std::string& reason) {
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* name = SDL_GetVideoDriver(i);
         if (shows_nothing(name)) continue;
+        if (SDL_strcasecmp(name, "wayland") == 0 && !wayland_reachable()) continue;
         if (SDL_VideoInit(name) == 0) {
             SDL_VideoQuit();
             SDL_SetHint(SDL_HINT_VIDEODRIVER, name);

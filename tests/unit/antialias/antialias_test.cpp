@@ -102,6 +102,30 @@ TEST(BlendColour, PaletteOneFindsTheVgaDuplicates) {
     EXPECT_EQ(blend_colour(0, 0, 31, page.page(), p), 15);
 }
 
+// Answers found for one palette are kept; they must follow every change of
+// the palette given, made in place or by giving another one.
+TEST(BlendColour, AnswersFollowThePaletteGiven) {
+    palette_table p = grey_palette();
+    const palette_table original = p;
+    scratch_page page;
+    EXPECT_EQ(blend_colour(0, 0, 15, page.page(), p), 7);
+    set_entry(p, 7, 63, 0, 63);   // in place: 8 is now the only half grey
+    set_entry(p, 8, 31, 31, 31);
+    EXPECT_EQ(blend_colour(0, 0, 15, page.page(), p), 8);
+    for (int turn = 0; turn < 3; ++turn) {
+        EXPECT_EQ(blend_colour(0, 0, 15, page.page(), original), 7) << turn;
+        EXPECT_EQ(blend_colour(0, 0, 15, page.page(), p), 8) << turn;
+    }
+    // The palette in force, as the tools give it, changed between two lines.
+    current_palette = original;
+    draw_aa_line(10, 10, 20, 10, 15, page.page(), current_palette);
+    EXPECT_EQ(page.at(15, 11), 7);
+    current_palette = p;
+    page.bytes.assign(page_bytes, 0);
+    draw_aa_line(10, 10, 20, 10, 15, page.page(), current_palette);
+    EXPECT_EQ(page.at(15, 11), 8);
+}
+
 TEST(AaPlot, PointAndFourBlendedNeighbours) {
     palette_table p = grey_palette();
     scratch_page page;

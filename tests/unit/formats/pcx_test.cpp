@@ -190,4 +190,172 @@ TEST(Pcx, MalformedFilesAreRefusedWithoutChangingAnything) {
     }
 }
 
+// The codes of a picture's rows as the format defines them, one run at a time.
+bytes plain_codes(const bytes& picture) {
+    bytes codes;
+    for (int y = 0; y < page_height; ++y) {
+        const std::uint8_t* row = picture.data() + y * page_width;
+        for (int x = 0; x < page_width;) {
+            int count = 1;
+            while (count < 63 && x + count < page_width && row[x + count] == row[x]) ++count;
+            if (count > 1 || row[x] >= 0xC0) codes.push_back(static_cast<std::uint8_t>(0xC0 + count));
+            codes.push_back(row[x]);
+            x += count;
+        }
+    }
+    return codes;
+}
+
+// A picture whose pixels come in stretches of 1 to longest pixels, in values
+// from low up, so that runs meet single pixels at every place of a row.
+bytes stretchy_picture(std::uint32_t seed, int longest, int low) {
+    bytes picture(page_bytes);
+    std::uint32_t state = seed;
+    for (int p = 0; p < page_bytes;) {
+        state = state * 1664525u + 1013904223u;
+        const int length = 1 + static_cast<int>((state >> 8) % static_cast<std::uint32_t>(longest));
+        const auto value = static_cast<std::uint8_t>(low + (state >> 20) % static_cast<std::uint32_t>(256 - low));
+        for (int k = 0; k < length && p < page_bytes; ++k) picture[p++] = value;
+    }
+    return picture;
+}
+
+TEST(Pcx, EncoderAgreesWithAPlainCodingOfTheRows) {
+    struct Case { const char* what; bytes picture; };
+    const Case cases[] = {
+        {"noise", noise_picture(7)},
+        {"noise in stretches of 2", noise_picture(8, 256, 2)},
+        {"short stretches", stretchy_picture(1, 3, 0)},
+        {"stretches up to 70", stretchy_picture(2, 70, 0)},
+        {"values of C0h and above", stretchy_picture(3, 2, 0xC0)},
+        {"one colour", bytes(page_bytes, 0xC7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(pcx_data(encode_pcx(c.picture.data(), test_palette())), plain_codes(c.picture));
+    }
+}
+
+// The rows that codes give, read one code at a time: a run that reaches the
+// end of a row goes on in the next, columns from 320 and rows from 200 are
+// dropped. complete tells whether the codes reached the end of the last row.
+bytes plain_reading(const bytes& codes, std::uint32_t rows, bool& complete) {
+    bytes picture(page_bytes, 0);
+    std::uint64_t position = 0, total = std::uint64_t{rows} * page_width;
+    std::size_t at = 0;
+    complete = false;
+    while (position < total) {
+        if (at == codes.size()) return picture;
+        std::uint32_t count = 1;
+        std::uint8_t value = codes[at++];
+        if (value >= 0xC0) {
+            count = value & 0x3F;
+            if (at == codes.size()) return picture;
+            value = codes[at++];
+        }
+        for (; count > 0 && position < total; --count, ++position)
+            if (position < page_bytes) picture[position] = value;
+    }
+    complete = true;
+    return picture;
+}
+
+// A file of rows as wide as the page whose data are the given codes.
+bytes page_wide_pcx(const bytes& codes, int rows) {
+    bytes file = any_size_pcx(page_width, 1);
+    put16(file, 10, static_cast<std::uint16_t>(rows - 1));
+    file.erase(file.begin() + 128, file.end() - 769);
+    file.insert(file.begin() + 128, codes.begin(), codes.end());
+    return file;
+}
+
+// Codes of every kind in a mix: pixels below C0h, C1h and a value, and a
+// share (in percent) of runs of 0 to 63.
+bytes mixed_codes(std::uint32_t seed, std::size_t count, int run_share) {
+    bytes codes;
+    std::uint32_t state = seed;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t kind = next() % 100, value = next() % 256;
+        if (static_cast<int>(kind) < run_share) {
+            codes.push_back(static_cast<std::uint8_t>(0xC0 + next() % 64));
+            codes.push_back(static_cast<std::uint8_t>(value));
+        } else if (value >= 0xC0 || kind % 2 == 0) {
+            codes.push_back(0xC1);
+            codes.push_back(static_cast<std::uint8_t>(value));
+        } else {
+            codes.push_back(static_cast<std::uint8_t>(value));
+        }
+    }
+    return codes;
+}
+
+using PcxFiles = ScratchDirectory;
+
+// The reader works on many codes at once where it can; whatever the mix, and
+// read from memory or from a file in blocks, it gives what reading code by
+// code gives, and fails exactly when the codes end before the last row.
+TEST_F(PcxFiles, DecodingAgreesWithAPlainReadingOfTheCodes) {
+    struct Case { const char* what; bytes codes; int rows; };
+    bytes on_a_marker = mixed_codes(4, 50000, 2);
+    on_a_marker.push_back(0xC1);
+    bytes on_a_run_marker = mixed_codes(5, 50000, 2);
+    on_a_run_marker.push_back(0xC9);
+    const Case cases[] = {
+        {"busy", mixed_codes(1, 70000, 1), 200},
+        {"many runs", mixed_codes(2, 30000, 30), 200},
+        {"runs only", mixed_codes(3, 5000, 100), 200},
+        {"taller than the page", mixed_codes(6, 90000, 3), 260},
+        {"fewer rows", mixed_codes(7, 40000, 3), 120},
+        {"codes that end early", mixed_codes(8, 20000, 1), 200},
+        {"ending on a marker", on_a_marker, 200},
+        {"ending on the marker of a run", on_a_run_marker, 200},
+        {"only single pixels of C1h", bytes(128000, 0xC1), 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool complete = false;
+        const bytes expected = plain_reading(c.codes, static_cast<std::uint32_t>(c.rows), complete);
+        const bytes file = page_wide_pcx(c.codes, c.rows);
+        put_file("codes.pcx", file);
+        for (bool from_file : {false, true}) {
+            SCOPED_TRACE(from_file ? "from a file" : "in memory");
+            untouched_outputs out;
+            pcx_probe probe;
+            const format_result result = from_file ? read_pcx("codes.pcx", out.picture.data(), out.palette, probe)
+                                                   : decode_pcx(file, out.picture.data(), out.palette, probe);
+            if (complete) {
+                ASSERT_EQ(result, format_result::loaded);
+                EXPECT_EQ(out.picture, expected);
+            } else {
+                EXPECT_EQ(result, format_result::read_failed);
+                EXPECT_TRUE(out.unchanged());
+            }
+        }
+    }
+}
+
+// Short files of a row or two end their codes at every place of the reader's
+// steps: a marker or a run last, the rows ending mid-step.
+TEST(Pcx, ShortFilesAgreeWithAPlainReadingOfTheCodes) {
+    for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+        SCOPED_TRACE(seed);
+        const int rows = 1 + static_cast<int>(seed % 2);
+        bytes codes = mixed_codes(seed, 200 + seed % 300, static_cast<int>(seed % 7));
+        if (seed % 3 == 0) codes.push_back(static_cast<std::uint8_t>(0xC1 + seed % 40));
+        bool complete = false;
+        const bytes expected = plain_reading(codes, static_cast<std::uint32_t>(rows), complete);
+        untouched_outputs out;
+        pcx_probe probe;
+        const format_result result = decode_pcx(page_wide_pcx(codes, rows), out.picture.data(), out.palette, probe);
+        ASSERT_EQ(result, complete ? format_result::loaded : format_result::read_failed);
+        if (complete) {
+            ASSERT_EQ(out.picture, expected);
+        }
+    }
+}
+
 }  // namespace

@@ -56,6 +56,20 @@ TEST(Map, EdgesAreInside) {
     EXPECT_TRUE(inside(293, 167, 194));
 }
 
+// The colour cell found by arithmetic is the one the map's rectangles hold,
+// at every point of the screen and a little beyond it.
+TEST(Map, ColourCellIsTheEntryHoldingThePoint) {
+    for (int y = -2; y <= 201; ++y)
+        for (int x = -2; x <= 321; ++x) {
+            int holding = 0;
+            for (int n = 1; n <= 256; ++n) {
+                if (inside(n, x, y)) holding = n;
+            }
+            ASSERT_EQ(colour_cell_at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)), holding)
+                << x << "," << y;
+        }
+}
+
 class BoxesTest : public ::testing::Test {
 protected:
     void SetUp() override {

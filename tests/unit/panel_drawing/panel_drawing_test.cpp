@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "panel/map.h"
 #include "panel/panel_drawing.h"
@@ -228,6 +229,63 @@ TEST_F(PanelDrawing, ColourAreaDrawsOnlyTheColours) {
     EXPECT_EQ(at(10, 140), background);
     EXPECT_EQ(at(250, 187), background);
     EXPECT_EQ(at(180, 175), background);
+}
+
+// The panel drawn last is kept and reused. After every change of what it
+// shows, on a frame holding anything, it must look as one drawn afresh.
+TEST_F(PanelDrawing, KeptPanelLooksAsOneDrawnAfresh) {
+    struct step {
+        const char* what;
+        void (*change)();
+    };
+    const step steps[] = {
+        {"start", [] {}},
+        {"the same again", [] {}},
+        {"a short status", [] { status_text = "mouse: 10,20"; }},
+        {"another short status", [] { status_text = "255: 63,63,63"; }},
+        {"that status again", [] {}},
+        {"a status running past its box", [] { status_text = "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM"; }},
+        {"a short status after it", [] { status_text = "line"; }},
+        {"no status", [] { status_text = ""; }},
+        {"19 characters", [] { status_text = "MMMMMMMMMMMMMMMMMMM"; }},
+        {"18 characters", [] { status_text = "MMMMMMMMMMMMMMMMMM"; }},
+        {"another tool", [] { current_tool = 9; }},
+        {"a tool without a button", [] { current_tool = 17; }},
+        {"the left colour", [] { left_colour = 200; }},
+        {"the right colour", [] { right_colour = 200; }},
+        {"a palette with other roles", [] { select_palette(3); }},
+        {"a palette that is black", [] {
+             palette_table black{};
+             apply_palette(black);
+         }},
+        {"back to palette 1 and a new status", [] {
+             select_palette(1);
+             status_text = "spray: 10";
+         }},
+        {"a clip window", [] { set_clip_window(0, 0, 250, 190); }},
+        {"the whole page again", [] { set_clip_window(0, 0, 319, 199); }},
+        {"no font", [] { font_number = 2; }},
+        {"the font again", [] { font_number = 1; }},
+    };
+    // The steps once with the kept image, then once drawing afresh each time.
+    std::vector<std::array<std::uint8_t, 64000>> kept_frames;
+    for (bool afresh : {false, true}) {
+        SetUp();
+        forget_panel_image();
+        std::uint8_t fill = 0;
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            SCOPED_TRACE(steps[i].what);
+            steps[i].change();
+            frame.fill(++fill);
+            if (afresh) forget_panel_image();
+            draw_panel();
+            if (!afresh) {
+                kept_frames.push_back(frame);
+            } else {
+                ASSERT_EQ(kept_frames[i], frame);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -70,4 +70,33 @@ TEST(Shapes, LineHasLongPlusOnePixelsFromEndToEnd) {
     EXPECT_TRUE(set.count({10, 100}) && set.count({50, 134}));
 }
 
+// Level and upright lines are set a row or a column at a time, clipped once;
+// they set exactly the points that put_pixel leaves of each point, in any
+// direction and under any clip window.
+TEST(Shapes, LevelAndUprightLinesAreClippedAsTheirPoints) {
+    struct clip { int x1, y1, x2, y2; };
+    // The whole page, a small window, and a window with nothing inside.
+    const clip clips[] = {{0, 0, 319, 199}, {10, 20, 30, 40}, {50, 50, 40, 40}};
+    const int ends[] = {-40, -1, 0, 9, 10, 11, 25, 30, 31, 199, 200, 319, 320, 500};
+    for (const clip& c : clips) {
+        for (int a : ends)
+            for (int b : ends)
+                for (int at : {-1, 0, 15, 35, 199, 319}) {
+                    for (bool level : {true, false}) {
+                        SCOPED_TRACE(testing::Message() << "clip " << c.x1 << "," << c.y1 << " line " << a << ".." << b
+                                                        << " at " << at << (level ? " level" : " upright"));
+                        set_clip_window(std::int16_t(c.x1), std::int16_t(c.y1), std::int16_t(c.x2), std::int16_t(c.y2));
+                        scratch_page drawn, pointwise;
+                        const auto x1 = std::int16_t(level ? a : at), y1 = std::int16_t(level ? at : a);
+                        const auto x2 = std::int16_t(level ? b : at), y2 = std::int16_t(level ? at : b);
+                        draw_line(x1, y1, x2, y2, 7, drawn.page());
+                        for (int v = std::min(a, b); v <= std::max(a, b); ++v)
+                            put_pixel(std::int16_t(level ? v : at), std::int16_t(level ? at : v), 7, pointwise.page());
+                        ASSERT_EQ(drawn.bytes, pointwise.bytes);
+                    }
+                }
+    }
+    vdu_init();
+}
+
 }  // namespace

@@ -1,10 +1,9 @@
-// A decoded picture of any size put on a page, as place_on_page of
-// png_format.h declares; apart from the decoder, so that a build without
-// libpng (the browser's) has it too.
+// A decoded picture of any size put on a page; apart from the decoders, so
+// that a build without libpng (the browser's) has it too.
+#include "files/formats/indexed_picture.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "files/formats/png_format.h"
 
 bool place_on_page(const indexed_picture& picture, page_handle page) {
     std::memset(page, 0, page_bytes);
