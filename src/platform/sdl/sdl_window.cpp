@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "platform/host/dac_colours.h"
+#include "platform/host/screen_memory.h"
 #include "platform/input/key_buffer.h"
 #include "platform/sdl/icon_art.h"
 #include "platform/sdl/picture_scaling.h"
@@ -21,6 +22,11 @@
 #include <cstring>
 #include <string>
 #include <thread>
+
+using host_screen::dac;
+using host_screen::dac_colours_stale;
+using host_screen::display;
+using host_screen::display_stale;
 
 namespace {
 
@@ -37,12 +43,8 @@ int texture_height = 0;
 sharp_scaler scaler;
 bool close_pending = false;       // the user asked to close the window
 
-std::uint8_t display[display_bytes];
 std::uint8_t shown[display_bytes];   // display memory as last drawn into the window
-std::uint8_t dac[256][3];
 std::uint32_t dac_colours[256];   // the DAC widened to 8 bits, in the texture's format
-bool dac_colours_stale = true;
-bool display_stale = false;       // display memory or DAC changed since last shown
 bool window_stale = true;         // the window's contents need drawing afresh
 bool graphics_mode = false;
 
@@ -293,8 +295,6 @@ void video_bios_set_mode(std::uint16_t mode) {
     pump_events();
 }
 
-std::uint8_t* display_memory() { return display; }
-
 void display_frame_copied() {
     pump_events();
     const std::uint64_t now = now_tick();
@@ -304,23 +304,6 @@ void display_frame_copied() {
     }
     show_display();
     last_frame_tick = now_tick();
-}
-
-void display_memory_changed() { display_stale = true; }
-
-void write_dac_entry(std::uint8_t index, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    // The DAC keeps the low 6 bits of each component.
-    dac[index][0] = r & 63;
-    dac[index][1] = g & 63;
-    dac[index][2] = b & 63;
-    dac_colours_stale = true;
-    display_stale = true;
-}
-
-void read_dac_entry(std::uint8_t index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
-    r = dac[index][0];
-    g = dac[index][1];
-    b = dac[index][2];
 }
 
 // ---------------------------------------------------------------- mouse driver

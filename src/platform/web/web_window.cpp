@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/host/dac_colours.h"
 #include "platform/host/host_clock.h"
+#include "platform/host/screen_memory.h"
 #include "platform/input/driver_mouse.h"
 #include "platform/input/key_buffer.h"
 #include "platform/web/web_keys.h"
@@ -22,6 +23,11 @@
 #include <cstring>
 #include <limits>
 
+using host_screen::dac;
+using host_screen::dac_colours_stale;
+using host_screen::display;
+using host_screen::display_stale;
+
 namespace {
 
 constexpr double frame_ms = 1000.0 / 70;
@@ -34,13 +40,9 @@ constexpr int idle_frames_per_yield = 10;
 // to three frames late.
 constexpr double idle_late_allowed_ms = (idle_frames_per_yield + 2) * frame_ms;
 
-std::uint8_t display[display_bytes];
 std::uint8_t shown[display_bytes];   // display memory as last drawn into the canvas
-std::uint8_t dac[256][3];
 std::uint32_t dac_colours[256];      // the DAC widened to 8 bits, as RGBA bytes
 std::uint32_t rgba[display_bytes];
-bool dac_colours_stale = true;
-bool display_stale = false;          // display memory or DAC changed since last shown
 bool canvas_stale = true;            // the canvas needs drawing afresh
 bool graphics_mode = false;
 
@@ -198,8 +200,6 @@ void video_bios_set_mode(std::uint16_t mode) {
     }
 }
 
-std::uint8_t* display_memory() { return display; }
-
 void display_frame_copied() {
     save_files_when_written();
     ++frames_copied;
@@ -223,23 +223,6 @@ void display_frame_copied() {
     }
     input_came = false;
     last_frame_ms = clock_ms;
-}
-
-void display_memory_changed() { display_stale = true; }
-
-void write_dac_entry(std::uint8_t index, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    // The DAC keeps the low 6 bits of each component.
-    dac[index][0] = r & 63;
-    dac[index][1] = g & 63;
-    dac[index][2] = b & 63;
-    dac_colours_stale = true;
-    display_stale = true;
-}
-
-void read_dac_entry(std::uint8_t index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
-    r = dac[index][0];
-    g = dac[index][1];
-    b = dac[index][2];
 }
 
 // ---------------------------------------------------------------- mouse driver
