@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "convert/convert_io.h"
-#include "convert/foreign_formats.h"
+#include "convert/picture_input.h"
 #include "files/formats/bmp_format.h"
 #include "files/formats/pcx_format.h"
 #include "files/formats/picture_formats.h"
-#include "files/formats/picture_type.h"
 #include "files/formats/png_format.h"
 
 namespace {
@@ -26,8 +25,6 @@ constexpr const char* usage_text =
     "Exit codes: 0 done, 1 the conversion failed (one line on standard error says why), 2 wrong usage.\n"
     "IN may be - (standard input); OUT may be FORMAT:NAME (png:-, pcx:-, ...) to name the format,\n"
     "and - alone writes PNG to standard output. Options: --help, --version, -- (ends the options).\n";
-
-constexpr const char* formats_read = "kurel-convert reads K38, KR3, BIT, RAW, PCX, BMP and PNG";
 
 enum class output_format { k38, kr3, raw, pcx, bmp, png, pal, unknown };
 
@@ -74,112 +71,6 @@ int usage_error(const std::string& what) {
 
 void warn_too_big(const std::string& name) {
     std::fprintf(stderr, "kurel-convert: warning: %s: too big, cut to its top-left 320x200 part\n", name.c_str());
-}
-
-const char* reader_failure(format_result result) {
-    switch (result) {
-    case format_result::read_failed: return "error reading the file: it is too short";
-    default: return "not a valid file of its format";
-    }
-}
-
-// The picture's rows of a BIT file: its rectangle at the top left of page.
-void keep_rectangle(indexed_picture& picture, const clipboard_extent& extent) {
-    std::vector<std::uint8_t> rectangle;
-    rectangle.reserve(static_cast<std::size_t>(extent.width) * (extent.last_row + 1));
-    for (int y = 0; y <= extent.last_row; ++y) {
-        const std::uint8_t* row = picture.pixels.data() + y * page_width;
-        rectangle.insert(rectangle.end(), row, row + extent.width);
-    }
-    picture.width = extent.width;
-    picture.height = extent.last_row + 1;
-    picture.pixels = std::move(rectangle);
-}
-
-// Decodes the bytes of IN into picture: 320x200 for every format but BIT
-// (its rectangle); PNG pictures are placed at the top left of a 320x200
-// picture of index 0. cut tells whether the picture was larger and lost its
-// right or bottom part.
-int decode_input(const std::string& name, std::span<const std::uint8_t> file, indexed_picture& picture, bool& cut) {
-    cut = false;
-    picture.width = page_width;
-    picture.height = page_height;
-    format_result result = format_result::loaded;
-    picture_type type = detect_picture_type_bytes(file);
-    // A PNG of the page's size becomes the picture as it is decoded.
-    if (type != picture_type::png) picture.pixels.assign(page_bytes, 0);
-    page_handle page = picture.pixels.data();
-    if (type == picture_type::raw) {
-        if (const char* foreign = foreign_format(file)) return fail(name, std::string(foreign) + "; " + formats_read);
-    }
-    switch (type) {
-    case picture_type::cannot_open:
-    case picture_type::raw: result = decode_raw(file, page, picture.palette); break;
-    case picture_type::kr3: result = decode_kr3(file, page, picture.palette); break;
-    case picture_type::k38:
-        result = decode_k38(file, page, picture.palette);
-        if (result == format_result::not_this_format) return fail(name, "not a valid k38 file");
-        break;
-    case picture_type::bit: {
-        clipboard_extent extent;
-        result = decode_bit(file, page, picture.palette, extent);
-        if (result == format_result::not_this_format) return fail(name, "invalid bitmap (bit) file");
-        if (result == format_result::loaded) keep_rectangle(picture, extent);
-        break;
-    }
-    case picture_type::pcx: {
-        pcx_probe probe;
-        result = probe_pcx_bytes(file, probe);
-        if (result == format_result::loaded && !probe.palette_marker) return fail(name, "not an 8-bit image");
-        if (result == format_result::loaded) result = decode_pcx(file, page, picture.palette, probe);
-        // The program's own message waits for xmax > 320; any picture wider
-        // or taller than the page loses something, so the warning says so.
-        const pcx_header& h = probe.header;
-        cut = result == format_result::loaded &&
-              (h.xmax - h.xmin + 1 > page_width || h.ymax - h.ymin + 1 > page_height);
-        break;
-    }
-    case picture_type::bmp: {
-        bmp_probe probe;
-        result = probe_bmp_bytes(file, probe);
-        if (result == format_result::not_this_format) return fail(name, "invalid bmp file");
-        if (result == format_result::loaded && !probe.header_fields && !probe.size_test_passed)
-            return fail(name, "not an 8-bit bmp");
-        if (result == format_result::loaded && probe.too_large) return fail(name, "too large");
-        if (result == format_result::loaded) result = decode_bmp(file, page, picture.palette, probe);
-        if (result == format_result::not_this_format) return fail(name, "invalid bmp file");
-        cut = result == format_result::loaded && probe.too_big;
-        break;
-    }
-    case picture_type::png: {
-        indexed_picture png;
-        std::string why;
-        switch (decode_png(file, png, why)) {
-        case png_result::decoded:
-            if (png.width == page_width && png.height == page_height) {
-                picture.pixels = std::move(png.pixels);
-            } else {
-                picture.pixels.resize(page_bytes);
-                cut = place_on_page(png, picture.pixels.data());
-            }
-            picture.palette = png.palette;
-            break;
-        case png_result::damaged:
-            // RAW pixels may begin with the signature, as the program knows.
-            if (file.size() >= raw_file_bytes) {
-                picture.pixels.assign(page_bytes, 0);
-                result = decode_raw(file, picture.pixels.data(), picture.palette);
-                break;
-            }
-            return fail(name, "not a readable png file: " + why);
-        case png_result::too_many_colours: return fail(name, "more than 256 colours");
-        case png_result::too_large: return fail(name, "picture too large");
-        }
-        break;
-    }
-    }
-    if (result != format_result::loaded) return fail(name, reader_failure(result));
-    return 0;
 }
 
 std::vector<std::uint8_t> encoded(output_format format, const indexed_picture& picture) {
@@ -247,7 +138,7 @@ int main(int argc, char** argv) {
     if (!read_input_bytes(in, file, why)) return fail(in, "cannot open the file: " + why);
     indexed_picture picture;
     bool cut = false;
-    if (int status = decode_input(in, file, picture, cut); status != 0) return status;
+    if (!decode_picture_input(file, picture, why, cut)) return fail(in, why);
     if (int status = write_output(out, format, picture); status != 0) return status;
     // Only after success, so that a failure stays one line.
     if (cut) warn_too_big(in);

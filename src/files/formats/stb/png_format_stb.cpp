@@ -1,7 +1,12 @@
-// PNG decoding with stb_image, for the build that has no libpng (the
-// browser's): the pictures and results of the libpng decoder in
-// png_format.cpp, as png_format.h describes them; a test holds the two side
-// by side. Encoding is the converter's, which this build does not have.
+// PNG with stb_image and stb_image_write, for the build that has no libpng
+// (the browser's): the files, pictures and results of the libpng encoder
+// and decoder in png_format.cpp, as png_format.h describes them; tests hold
+// the two side by side.
+//
+// stb_image_write writes grey, RGB and RGBA pictures only. An 8-bit grey
+// picture is, byte for byte, rows, filters and all, what an 8-bit indexed
+// one is: the indexes are written as grey, and the file is then made an
+// indexed one, its colour type changed in IHDR and PLTE put after IHDR.
 //
 // stb_image skips the checksums that libpng checks, so the chunks are walked
 // here first: a critical chunk with a wrong CRC, a chunk past the end, a
@@ -15,9 +20,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/formats/palette_file.h"
 #include "files/formats/png_format.h"
 #include "files/formats/png_pictures.h"
 #include "stb_image.h"
+#include "stb_image_write.h"
 
 namespace {
 
@@ -126,7 +133,35 @@ std::vector<std::uint8_t> for_stb_image(std::span<const std::uint8_t> bytes, con
     return out;
 }
 
+void append_bytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> encode_png(const indexed_picture& picture) {
+    std::vector<std::uint8_t> grey;
+    if (picture.width <= 0 || picture.height <= 0 ||
+        !stbi_write_png_to_func(append_bytes, &grey, picture.width, picture.height, 1, picture.pixels.data(),
+                                picture.width))
+        return {};
+    // The signature, then IHDR: length, type, width, height, bit depth, colour type.
+    constexpr std::size_t header_at = sizeof png_signature;
+    constexpr std::size_t header_end = header_at + 12 + 13;
+    if (grey.size() < header_end || std::memcmp(&grey[header_at + 4], "IHDR", 4) != 0) return {};
+    grey[header_at + 8 + 9] = indexed_colour_type;
+    std::vector<std::uint8_t> out(grey.begin(), grey.begin() + header_end - 4);
+    put_big_endian(out, crc_of(&out[header_at + 4], 4 + 13));
+    const std::size_t palette_at = out.size();
+    put_big_endian(out, 3 * 256);
+    out.insert(out.end(), {'P', 'L', 'T', 'E'});
+    for (std::uint8_t component : picture.palette) out.push_back(widened_component(component));
+    put_big_endian(out, crc_of(&out[palette_at + 4], 4 + 3 * 256));
+    out.insert(out.end(), grey.begin() + header_end, grey.end());
+    return out;
+}
 
 bool is_png(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= sizeof png_signature && std::memcmp(bytes.data(), png_signature, sizeof png_signature) == 0;

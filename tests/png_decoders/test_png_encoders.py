@@ -1,0 +1,100 @@
+"""libpng's PNG encoder (the converter's) and stb_image_write's (the browser
+build's) write the same picture for every case of a table: 8-bit indexed,
+the picture's indexes as they are, its 256 palette entries widened from 6
+bits as the window widens them; Pillow checks each file's chunks and CRCs
+and reads both, and each decoder reads the other's file back.
+
+    test_png_encoders.py PROBE_LIBPNG PROBE_STB
+"""
+
+import io
+import os
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image
+
+
+def widened(v):
+    return (v << 2) | (v >> 4)
+
+
+def ramp_palette():
+    return bytes((i * 5 + (i // 256) * 17) % 64 for i in range(768))
+
+
+def extremes_palette():
+    # 0, 63 and the values whose widening differs from a plain shift.
+    values = [0, 63, 1, 16, 31, 32, 47, 48, 62]
+    return bytes(values[i % len(values)] for i in range(768))
+
+
+CASES = {
+    "a whole page of every index": (320, 200, bytes((x * 3 + y * 5 + (x ^ y)) % 256 for y in range(200) for x in range(320)),
+                                    ramp_palette()),
+    "a flat page (long runs)": (320, 200, bytes(200 for _ in range(64000)), extremes_palette()),
+    "one pixel": (1, 1, bytes([255]), extremes_palette()),
+    "a clipboard rectangle of odd size": (37, 5, bytes((i * 7) % 256 for i in range(37 * 5)), ramp_palette()),
+    "one column": (1, 200, bytes(range(200)), ramp_palette()),
+}
+
+
+def run(probe, *args):
+    done = subprocess.run([probe, *args], capture_output=True)
+    return done.returncode
+
+
+def main():
+    libpng, stb = sys.argv[1], sys.argv[2]
+    failures = 0
+    with tempfile.TemporaryDirectory() as folder:
+        for n, (what, (width, height, pixels, palette)) in enumerate(CASES.items()):
+            source = os.path.join(folder, "case%d.bin" % n)
+            with open(source, "wb") as f:
+                f.write(pixels + palette)
+            problems = []
+            files = {}
+            for name, probe in (("libpng", libpng), ("stb", stb)):
+                out = os.path.join(folder, "case%d.%s.png" % (n, name))
+                if run(probe, "--encode", str(width), str(height), source, out) != 0:
+                    problems.append("%s does not encode it" % name)
+                    continue
+                with open(out, "rb") as f:
+                    files[name] = f.read()
+                try:
+                    Image.open(io.BytesIO(files[name])).verify()
+                except Exception as error:   # a bad CRC or chunk
+                    problems.append("%s's file fails Pillow's check: %s" % (name, error))
+                    continue
+                image = Image.open(io.BytesIO(files[name]))
+                image.load()
+                if image.mode != "P" or image.size != (width, height):
+                    problems.append("%s's file is %s %s" % (name, image.mode, image.size))
+                elif image.tobytes() != pixels:
+                    problems.append("%s's indexes differ" % name)
+                elif image.getpalette()[:768] != [widened(v) for v in palette]:
+                    problems.append("%s's palette differs" % name)
+            # Each decoder reads the other encoder's file as the picture it was.
+            expected = b"png\ndecoded\n%d %d\n" % (width, height) + pixels + palette
+            for writer, reader in (("stb", libpng), ("libpng", stb)):
+                if writer not in files:
+                    continue
+                path = os.path.join(folder, "case%d.%s.png" % (n, writer))
+                out = path + ".decoded"
+                if run(reader, path, out) != 0:
+                    problems.append("the other decoder fails on %s's file" % writer)
+                    continue
+                with open(out, "rb") as f:
+                    if f.read() != expected:
+                        problems.append("the other decoder reads %s's file differently" % writer)
+            if problems:
+                failures += 1
+                print("FAILED %s: %s" % (what, "; ".join(problems)))
+            else:
+                print("ok     %s (libpng %d bytes, stb %d bytes)" % (what, len(files["libpng"]), len(files["stb"])))
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
