@@ -42,6 +42,10 @@ void kurel_wake();
 
 void kurel_toggle_fullscreen();
 
+// Whether a key pressed now is the program's: not while one of the page's
+// own controls (its buttons, the files list) has the focus.
+int kurel_keys_reach_program();
+
 // Shows that the program has ended and offers to start it again.
 void kurel_program_ended(int code);
 
@@ -49,4 +53,9 @@ void kurel_program_ended(int code);
 // logical coordinates (320x240 for the whole picture), the buttons held as
 // the driver's mask, and the buttons among them that were just pressed.
 void kurel_pointer_event(float logical_x, float logical_y, int buttons, int pressed);
+
+// Called by the page's key bar: a key as a keydown event names it (code and
+// key), with Ctrl held or not; and text typed into the page's text field.
+void kurel_page_key(const char* code, const char* key, int ctrl);
+void kurel_page_text(const char* text);
 }

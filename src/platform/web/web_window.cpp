@@ -10,6 +10,7 @@
 #include "platform/host/dac_colours.h"
 #include "platform/host/host_clock.h"
 #include "platform/host/screen_memory.h"
+#include "platform/input/bios_keys.h"
 #include "platform/input/driver_mouse.h"
 #include "platform/input/key_buffer.h"
 #include "platform/web/web_keys.h"
@@ -73,20 +74,34 @@ double now_ms() {
 
 double poll_clock_ms() { return ++polls_unclocked >= polls_per_clock_read ? now_ms() : clock_ms; }
 
+// Codes for the program, from a key or from text: the wait in progress ends.
+void take_key_codes(const std::uint8_t* codes, std::size_t count) {
+    put_key_codes(codes, count);
+    input_came = true;
+    kurel_wake();
+}
+
+// The codes of one key press, by the key table; false when it gives none.
+bool take_browser_key(const browser_key& key) {
+    std::uint8_t codes[2];
+    const std::size_t count = codes_for_browser_key(key, codes);
+    if (count == 0) return false;
+    take_key_codes(codes, count);
+    return true;
+}
+
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
+    // While one of the page's own controls has the focus, its keys are the page's.
+    if (!kurel_keys_reach_program()) return EM_FALSE;
     const browser_key key {event->code, event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0,
                            event->shiftKey != 0};
     if (is_browser_fullscreen_toggle(key)) {
         if (!event->repeat) kurel_toggle_fullscreen();
         return EM_TRUE;
     }
-    std::uint8_t codes[2];
-    const std::size_t count = codes_for_browser_key(key, codes);
-    if (count == 0) return EM_FALSE;   // the browser's own keys stay the browser's
-    put_key_codes(codes, count);
-    input_came = true;
-    kurel_wake();
-    return EM_TRUE;                    // no scrolling, no help page, no focus change
+    // The browser's own keys stay the browser's; the program's keys do not
+    // scroll, open the browser's help or move the focus.
+    return take_browser_key(key) ? EM_TRUE : EM_FALSE;
 }
 
 void rebuild_dac_colours() {
@@ -177,6 +192,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kurel_pointer_event(float logical_x, float 
     input_came = true;
     for (int bit = 0; bit < 3; ++bit)
         if (pressed & (1 << bit)) note_driver_button_press(bit, static_cast<std::uint64_t>(now_ms()));
+}
+
+// A key of the page's key bar, named as a keydown event names it, with Ctrl
+// or not: the codes the same key of a keyboard gives.
+extern "C" EMSCRIPTEN_KEEPALIVE void kurel_page_key(const char* code, const char* key, int ctrl) {
+    take_browser_key(browser_key {code, key, ctrl != 0, false, false, false});
+}
+
+// Text from the page's text field (a device's own keyboard): one code for
+// each printable character, as the keyboard gives for the same characters.
+extern "C" EMSCRIPTEN_KEEPALIVE void kurel_page_text(const char* text) {
+    for (const char* p = text; *p != '\0'; ++p) {
+        std::uint8_t code = 0;
+        const char character[2] = {*p, '\0'};
+        if (codes_for_text(character, &code, 1) == 1) take_key_codes(&code, 1);
+    }
 }
 
 void start_web_backend() {
