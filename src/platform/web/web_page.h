@@ -5,24 +5,31 @@
 
 #include <cstdint>
 
-// Loads the program's folder from IndexedDB, wires up the page (canvas,
+// Loads the program's folder from the store, wires up the page (canvas,
 // pointer, keys, file buttons) and makes the folder the current directory.
 void start_web_backend();
 
-// Copies the program's folder out to IndexedDB when a file written since
-// the last look has been closed.
-void save_files_when_written();
+// Loads the program's folder from the store and makes it the current
+// directory; from then on the file services keep it up to date (web_files.cpp).
+void load_folder();
 
 extern "C" {
 
 // ---------------------------------------------------------------- kurel_web.js
 
-// Loads the folder from IndexedDB into Emscripten's file system and makes it
-// the current directory; returns when done (the program waits through Asyncify).
+// These that touch the store return when it has answered: the program waits
+// through Asyncify.
+
+// Loads the folder's files from the store into Emscripten's file system and
+// makes the folder the current directory.
 void kurel_load_files();
 
-// Starts copying the folder out to IndexedDB; returns at once.
-void kurel_save_files();
+// Brings the folder up to date with the store (what other pages saved).
+void kurel_refresh_files();
+
+// Stores the complete file temporary as the folder's file name, in one
+// transaction; 1 once it is stored, 0 when the store refused it.
+int kurel_store_file(const char* temporary, const char* name);
 
 // Wires the canvas, the pointer and the page's buttons; display memory, the
 // DAC, the RGBA buffer and the count of frames copied stay where they are,
