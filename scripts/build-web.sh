@@ -2,13 +2,16 @@
 # Builds the program for the browser: installs what is missing (Debian's
 # emscripten, stb_image for reading PNG in place of libpng, and what the
 # native build of the data file needs), draws
-# kurel380.dat with a native build, configures with emcmake into build-web/
-# and leaves the page in build-web/site/ (index.html, kurel.js, kurel.wasm,
-# kurel.data), which any static web server can serve.
+# kurel380.dat and the page's icons with a native build, configures with
+# emcmake into build-web/ and leaves the page in build-web/site/ (index.html,
+# kurel.js, kurel.wasm, kurel.data, the manifest, the icons and the service
+# worker), which any static web server can serve.
 #
 #   scripts/build-web.sh [BUILD_DIR]     (default build-web)
 #
-# KUREL_DATA_FILE may name a kurel380.dat already drawn; then no native build is made.
+# KUREL_DATA_FILE may name a kurel380.dat already drawn, and KUREL_WEB_ICONS
+# the folder of the icons (icon-192.png, icon-512.png) already drawn; with
+# both, no native build is made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${1:-build-web}"
@@ -29,14 +32,19 @@ fi
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 data_file="${KUREL_DATA_FILE:-}"
-if [ -z "$data_file" ]; then
+icons="${KUREL_WEB_ICONS:-}"
+if [ -z "$data_file" ] || [ -z "$icons" ]; then
   cmake -S . -B "$build_dir/native" -DCMAKE_BUILD_TYPE=Release -DKUREL_WINDOW=OFF -DKUREL_TESTS=OFF \
         -DKUREL_BENCH=OFF > /dev/null
-  cmake --build "$build_dir/native" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target kurel380_dat > /dev/null
-  data_file="$build_dir/native/data/kurel380.dat"
+  cmake --build "$build_dir/native" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target kurel380_dat kurel_web_icons \
+        > /dev/null
+  [ -n "$data_file" ] || data_file="$build_dir/native/data/kurel380.dat"
+  [ -n "$icons" ] || icons="$build_dir/native/desktop/web"
 fi
 data_file="$(realpath "$data_file")"
+icons="$(realpath "$icons")"
 
-emcmake cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DKUREL_DATA_FILE="$data_file" > /dev/null
+emcmake cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DKUREL_DATA_FILE="$data_file" \
+        -DKUREL_WEB_ICONS="$icons" > /dev/null
 cmake --build "$build_dir" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 echo "the page is in $build_dir/site/"

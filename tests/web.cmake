@@ -6,7 +6,7 @@ add_test(NAME web_page_build
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-web.sh ${PROJECT_BINARY_DIR}/web)
 set_tests_properties(web_page_build PROPERTIES
   FIXTURES_SETUP web_page
-  ENVIRONMENT "KUREL_DATA_FILE=${KUREL_DATA_FILE};CMAKE_BUILD_PARALLEL_LEVEL=4"
+  ENVIRONMENT "KUREL_DATA_FILE=${KUREL_DATA_FILE};KUREL_WEB_ICONS=${PROJECT_BINARY_DIR}/desktop/web;CMAKE_BUILD_PARALLEL_LEVEL=4"
   TIMEOUT 900)
 
 add_test(NAME web_browser COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/test_browser.py)

@@ -3,14 +3,17 @@
 // (kurel_store.js). The program's file services bring it up to date before
 // they list or open files and store every file they write before it
 // replaces the old one (web_files.cpp); the page's buttons put files in and
-// take them out. The first save asks the browser to keep the storage for
-// good, and the line of help says what it answered.
+// take them out (pictures also as PNG) and delete them. The first save asks
+// the browser to keep the storage for good, and the line of help says what
+// it answered.
 
 mergeInto(LibraryManager.library, {
-  $kurelFiles__deps: ['$kurelStore', '$FS'],
+  $kurelFiles__deps: ['$kurelStore', '$kurelPng', '$FS'],
   $kurelFiles: {
     folder: '/kurel',
     downloads: [],     // object URLs of the files listed for taking out
+    listed: '',        // the folder as the list shows it (folderState)
+    following: null,   // the timer that keeps the list up to date
     persistAsked: false,
 
     // A line on the page's bar, for what the program cannot say itself.
@@ -90,7 +93,8 @@ mergeInto(LibraryManager.library, {
       }).sort();
     },
 
-    // The list of files to take out: one item a file, with its download link.
+    // The list of files to take out: one item a file, with its download
+    // link, for a picture a link to it as PNG, and a button that deletes it.
     listFiles: function() {
       var list = document.getElementById('files-out-list');
       kurelFiles.downloads.forEach(function(url) { URL.revokeObjectURL(url); });
@@ -99,19 +103,93 @@ mergeInto(LibraryManager.library, {
       var names = kurelFiles.names();
       names.forEach(function(name) { list.appendChild(kurelFiles.listItem(name)); });
       if (names.length === 0) list.textContent = 'no files yet';
+      kurelFiles.listed = kurelFiles.folderState();
     },
 
-    listItem: function(name) {
-      var data = FS.readFile(kurelFiles.folder + '/' + name);
-      var url = URL.createObjectURL(new Blob([data], {type: 'application/octet-stream'}));
+    link: function(bytes, type, name, text) {
+      var url = URL.createObjectURL(new Blob([bytes], {type: type}));
       kurelFiles.downloads.push(url);
       var link = document.createElement('a');
       link.href = url;
       link.download = name;
-      link.textContent = name;
+      link.textContent = text;
+      return link;
+    },
+
+    listItem: function(name) {
+      var path = kurelFiles.folder + '/' + name;
       var item = document.createElement('li');
-      item.appendChild(link);
+      item.appendChild(kurelFiles.link(FS.readFile(path), 'application/octet-stream', name, name));
+      var png = kurelPng.ofFile(path);
+      if (png !== null) {
+        var asPng = kurelFiles.link(png, 'image/png', kurelPng.nameFor(name), 'as PNG');
+        asPng.setAttribute('aria-label', name + ' as PNG');
+        item.appendChild(asPng);
+      }
+      var remove = document.createElement('button');
+      remove.type = 'button';
+      remove.textContent = 'delete';
+      remove.setAttribute('aria-label', 'delete ' + name);
+      remove.addEventListener('click', function() { kurelFiles.askToDelete(item, name); });
+      item.appendChild(remove);
       return item;
+    },
+
+    // Deleting asks first, in the item itself.
+    askToDelete: function(item, name) {
+      var question = document.createElement('span');
+      question.className = 'question';
+      question.textContent = 'delete ' + name + '?';
+      var yes = document.createElement('button');
+      yes.type = 'button';
+      yes.textContent = 'yes, delete';
+      var no = document.createElement('button');
+      no.type = 'button';
+      no.textContent = 'keep it';
+      var controls = Array.prototype.slice.call(item.children, 1);
+      controls.forEach(function(control) { control.hidden = true; });
+      [question, yes, no].forEach(function(element) { item.appendChild(element); });
+      no.addEventListener('click', function() {
+        [question, yes, no].forEach(function(element) { element.remove(); });
+        controls.forEach(function(control) { control.hidden = false; });
+      });
+      yes.addEventListener('click', function() {
+        yes.disabled = true;
+        kurelFiles.deleteFile(name).then(kurelFiles.listFiles);
+      });
+      no.focus();
+    },
+
+    // Removes a file from the store, and then from the folder; what the
+    // store would not remove stays, and a note says so.
+    deleteFile: function(name) {
+      kurelFiles.note('');
+      return kurelStore.remove(name).then(function(removed) {
+        var path = kurelFiles.folder + '/' + name;
+        if (removed && FS.analyzePath(path).exists) FS.unlink(path);
+        if (!removed) kurelFiles.note('not deleted, the browser\'s storage refused: ' + name);
+      });
+    },
+
+    // The folder's names, sizes and times, to see when it changed.
+    folderState: function() {
+      return kurelFiles.names().map(function(name) {
+        var stat = FS.stat(kurelFiles.folder + '/' + name);
+        return name + ' ' + stat.size + ' ' + stat.mtime.getTime();
+      }).join('/');
+    },
+
+    // While the files panel is open, its list follows the folder: files
+    // the program saves or the page puts in appear, deleted ones go.
+    followFolder: function() {
+      clearInterval(kurelFiles.following);
+      kurelFiles.following = setInterval(function() {
+        if (document.getElementById('files-out').hidden) {
+          clearInterval(kurelFiles.following);
+          return;
+        }
+        if (kurelFiles.folderState() !== kurelFiles.listed) kurelFiles.listFiles();
+      }, 250);
     },
 
     // The files panel, brought up to date with the store first, so it lists
@@ -121,6 +199,7 @@ mergeInto(LibraryManager.library, {
       kurelStore.refresh(kurelFiles.folder).then(function() {
         kurelFiles.listFiles();
         out.hidden = false;
+        kurelFiles.followFolder();
       });
     },
 

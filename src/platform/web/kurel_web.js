@@ -1,7 +1,9 @@
 // The browser program's reach into the page, for what C cannot do itself:
 // the canvas, the pointer, fullscreen, the waits that yield to the browser
-// (through Asyncify) and the notice at the end. The folder and its buttons
-// are kurel_files.js's, the store kurel_store.js's.
+// (through Asyncify), where keys go, and the notice at the end. The folder
+// and its buttons are kurel_files.js's, the store kurel_store.js's, the key
+// bar kurel_keys.js's, pictures out as PNG kurel_png.js's and the page
+// without a network kurel_offline.js's.
 //
 // For tests and curious visitors the page also offers Module.kurelScreen()
 // (the 64000 display bytes and the 768 DAC bytes), Module.kurelStats (waits,
@@ -10,7 +12,7 @@
 // the program's folder).
 
 mergeInto(LibraryManager.library, {
-  $kurelPage__deps: ['$kurelFiles', '$kurelStore'],
+  $kurelPage__deps: ['$kurelFiles', '$kurelStore', '$kurelKeys', '$kurelPng', '$kurelOffline'],
   $kurelPage: {
     canvas: null,      // the page's canvas
     context: null,
@@ -67,6 +69,24 @@ mergeInto(LibraryManager.library, {
       context.drawImage(kurelPage.display, 0, 0, kurelPage.canvas.width, kurelPage.canvas.height);
     },
 
+    // Calls work, whose strings (allocateUTF8OnStack) last until it returns.
+    withStrings: function(work) {
+      var top = stackSave();
+      try {
+        return work();
+      } finally {
+        stackRestore(top);
+      }
+    },
+
+    // Keys are the program's unless one of the page's own controls has the
+    // focus: a keyboard reaches the page's buttons with Tab from there.
+    keysReachProgram: function() {
+      var focused = document.activeElement;
+      return !focused || focused === document.body || focused === document.documentElement ||
+             focused === kurelPage.canvas || focused.id === 'typing';
+    },
+
     pointer: function(event) {
       event.preventDefault();
       if (kurelPage.ended) return;
@@ -77,7 +97,11 @@ mergeInto(LibraryManager.library, {
       var buttons = event.buttons & 7;
       var pressed = buttons & ~kurelPage.buttons;
       kurelPage.buttons = buttons;
-      if (event.type === 'pointerdown') kurelPage.canvas.setPointerCapture(event.pointerId);
+      if (event.type === 'pointerdown') {
+        kurelPage.canvas.setPointerCapture(event.pointerId);
+        // Keys go to the program again (and a device's keyboard goes down).
+        kurelPage.canvas.focus({preventScroll: true});
+      }
       _kurel_pointer_event(x, y, buttons, pressed);
       kurelPage.wake();
     },
@@ -100,6 +124,8 @@ mergeInto(LibraryManager.library, {
     kurelPage.fit();
     window.addEventListener('resize', kurelPage.fit);
     document.addEventListener('fullscreenchange', kurelPage.fit);
+    // The key bar shown or hidden leaves the canvas another room.
+    if (window.ResizeObserver) new ResizeObserver(kurelPage.fit).observe(document.getElementById('stage'));
 
     var channel = new MessageChannel();
     channel.port1.onmessage = function() {
@@ -111,6 +137,14 @@ mergeInto(LibraryManager.library, {
 
     document.getElementById('fullscreen').addEventListener('click', kurelPage.toggleFullscreen);
     kurelFiles.wireButtons();
+    kurelKeys.start();
+    kurelPng.start();
+    kurelOffline.start();
+    // A button clicked with the pointer leaves the keys to the program; one
+    // pressed from the keyboard keeps the focus, for the next.
+    document.getElementById('bar').addEventListener('click', function(event) {
+      if (event.detail > 0 && event.target.closest('button')) canvas.focus({preventScroll: true});
+    });
 
     Module['kurelScreen'] = function() {
       var bytes = new Uint8Array(64000 + 768);
@@ -161,6 +195,9 @@ mergeInto(LibraryManager.library, {
 
   kurel_wake__deps: ['$kurelPage'],
   kurel_wake: function() { kurelPage.wake(); },
+
+  kurel_keys_reach_program__deps: ['$kurelPage'],
+  kurel_keys_reach_program: function() { return kurelPage.keysReachProgram() ? 1 : 0; },
 
   kurel_toggle_fullscreen__deps: ['$kurelPage'],
   kurel_toggle_fullscreen: function() { kurelPage.toggleFullscreen(); },

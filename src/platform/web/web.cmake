@@ -1,10 +1,16 @@
 # The browser program: the core with the web backend, compiled to
 # WebAssembly, and the page around it in site/: index.html, kurel.js,
 # kurel.wasm and kurel.data (the data file, at /data in the page's file
-# system). Included from src/CMakeLists.txt under Emscripten.
+# system), the web app manifest with the program's icons, and the service
+# worker that keeps them all for use without a network. Included from
+# src/CMakeLists.txt under Emscripten.
 set(KUREL_DATA_FILE "" CACHE FILEPATH "kurel380.dat as a native build draws it")
 if(NOT EXISTS "${KUREL_DATA_FILE}")
   message(FATAL_ERROR "the browser build needs KUREL_DATA_FILE, the kurel380.dat of a native build")
+endif()
+set(KUREL_WEB_ICONS "" CACHE PATH "the folder of icon-192.png and icon-512.png as a native build draws them")
+if(NOT EXISTS "${KUREL_WEB_ICONS}/icon-192.png" OR NOT EXISTS "${KUREL_WEB_ICONS}/icon-512.png")
+  message(FATAL_ERROR "the browser build needs KUREL_WEB_ICONS, the web icons of a native build")
 endif()
 
 set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/web)
@@ -17,7 +23,7 @@ target_link_libraries(kurel_platform_web PUBLIC kurel_platform_posix kurel_platf
 
 add_executable(kurel ${web_dir}/main.cpp)
 set_target_properties(kurel PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site_dir})
-target_link_libraries(kurel PRIVATE kurel_core kurel_platform_web)
+target_link_libraries(kurel PRIVATE kurel_core kurel_platform_web kurel_picture_input)
 # The waits of kurel_web.js and the store's answers (kurel_files.js) are the
 # only imports that yield; Asyncify keeps the program's blocking loops as they are.
 target_link_options(kurel PRIVATE
@@ -29,9 +35,24 @@ target_link_options(kurel PRIVATE
   "SHELL:--js-library ${web_dir}/kurel_store.js"
   "SHELL:--js-library ${web_dir}/kurel_files.js"
   "SHELL:--js-library ${web_dir}/kurel_web.js"
+  "SHELL:--js-library ${web_dir}/kurel_keys.js"
+  "SHELL:--js-library ${web_dir}/kurel_png.js"
+  "SHELL:--js-library ${web_dir}/kurel_offline.js"
   --preload-file ${KUREL_DATA_FILE}@/data/kurel380.dat)
 set_property(TARGET kurel APPEND PROPERTY LINK_DEPENDS ${web_dir}/kurel_store.js ${web_dir}/kurel_files.js
-             ${web_dir}/kurel_web.js ${KUREL_DATA_FILE})
+             ${web_dir}/kurel_web.js ${web_dir}/kurel_keys.js ${web_dir}/kurel_png.js
+             ${web_dir}/kurel_offline.js ${KUREL_DATA_FILE})
 
-add_custom_command(TARGET kurel POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/index.html ${site_dir}/index.html)
+# The page's other files beside the program, and the service worker last,
+# named from all of them.
+set(page_files index.html kurel.js kurel.wasm kurel.data manifest.webmanifest icon-192.png icon-512.png)
+add_custom_command(OUTPUT ${site_dir}/sw.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/index.html ${web_dir}/manifest.webmanifest
+          ${KUREL_WEB_ICONS}/icon-192.png ${KUREL_WEB_ICONS}/icon-512.png ${site_dir}
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site_dir} -DTEMPLATE=${web_dir}/sw.js.in "-DFILES=${page_files}"
+          -P ${web_dir}/page_version.cmake
+  DEPENDS kurel ${web_dir}/index.html ${web_dir}/manifest.webmanifest ${web_dir}/sw.js.in ${web_dir}/page_version.cmake
+          ${KUREL_WEB_ICONS}/icon-192.png ${KUREL_WEB_ICONS}/icon-512.png
+  COMMENT "The page's files and its service worker"
+  VERBATIM)
+add_custom_target(kurel_site ALL DEPENDS ${site_dir}/sw.js)
