@@ -8,6 +8,7 @@ reload, file chooser).
         browser.evaluate("1 + 1")            # -> 2
         browser.key("Enter"); browser.type("pic")
         browser.mouse("mousePressed", 100, 50, "left")
+        browser.phone(390, 844); browser.touch("touchStart", [(10, 20)])
 
 Chromium is Debian's (found on PATH); nothing is downloaded.
 """
@@ -173,9 +174,11 @@ class Browser:
         self.send("Page.navigate", url=url)
         self.wait_event("Page.loadEventFired")
 
-    def reload(self):
+    def reload(self, ignore_cache=True):
+        """A reload; ignore_cache is the hard reload, which also passes by the
+        page's service worker."""
         self.events.clear()
-        self.send("Page.reload", ignoreCache=True)
+        self.send("Page.reload", ignoreCache=ignore_cache)
         self.wait_event("Page.loadEventFired")
 
     def key(self, name, modifiers=0):
@@ -205,6 +208,15 @@ class Browser:
     def mouse(self, kind, x, y, button="none", buttons=0):
         self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button, buttons=buttons,
                   clickCount=1 if kind != "mouseMoved" else 0)
+
+    def touch(self, kind, points):
+        """A touch event: kind touchStart, touchMove or touchEnd, points [(x, y)]."""
+        self.send("Input.dispatchTouchEvent", type=kind, touchPoints=[{"x": x, "y": y} for x, y in points])
+
+    def phone(self, width, height):
+        """The page as a phone shows it: a touch screen of width x height CSS pixels."""
+        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=3, mobile=True)
+        self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
     def set_files(self, selector, paths):
         document = self.send("DOM.getDocument")

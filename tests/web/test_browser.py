@@ -10,6 +10,15 @@ The page's files and its start are checked too, and an idle page: the
 program runs its 70 frames a second (its frame counter shows 70, as in
 kurel-headless) while the page yields once for several of them.
 
+On a phone-sized touch screen, without any key event: the key bar and its
+text field (typed into as a soft keyboard types, with input events only)
+draw, save, undo and open a picture, screens compared with kurel-headless;
+the picture comes out as PNG from the files list and as the picture in
+force, each equal to kurel-convert's PNG of the same file through Pillow;
+the files list follows the folder and deletes a file when asked twice.
+The page is installable, starts offline after one visit, and a new build
+of the page takes over with "a new version is ready: reload".
+
 Environment (ctest sets it): KUREL_WEB_SITE (the page's folder), and what
 kurel_scenario.py reads (KUREL_HEADLESS, KUREL_DATA_FILE).
 Skipped (code 77) where Chromium or python3-websocket is missing.
@@ -17,7 +26,10 @@ Skipped (code 77) where Chromium or python3-websocket is missing.
 
 import base64
 import io
+import math
 import os
+import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -37,7 +49,9 @@ except ImportError:
     sys.exit(77)
 
 SITE = os.environ.get("KUREL_WEB_SITE", os.path.join(ks._SOURCE_DIR, "build-web", "site"))
-PAGE_FILES = ("index.html", "kurel.js", "kurel.wasm", "kurel.data")
+PAGE_FILES = ("index.html", "kurel.js", "kurel.wasm", "kurel.data", "manifest.webmanifest", "icon-192.png",
+              "icon-512.png", "sw.js")
+CONVERT = os.environ.get("KUREL_CONVERT", os.path.join(ks._SOURCE_DIR, "build", "src", "kurel-convert"))
 MAX_PAGE_BYTES = 1536 * 1024
 MAX_START_SECONDS = 4.0        # the welcome box after the page load, with room for a busy machine
 IDLE_FRAMES_PER_SECOND = range(60, 76)   # frames the program copies: 70, and no busy loop
@@ -146,6 +160,16 @@ window.kurelTest = {
       (function look() { if (out.hidden) setTimeout(look, 10); else resolve(out); })();
     });
   },
+  pointers: [],     // pointer events on the canvas: [type, clientX, clientY, pointerType]
+  box: function(selector) {
+    var r = document.querySelector(selector).getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  },
+  fetched: function(link) {
+    return fetch(link.href).then(function(r) { return r.arrayBuffer(); }).then(function(buffer) {
+      return window.kurelTest.base64(new Uint8Array(buffer));
+    });
+  },
   download: function(name) {
     return this.filesOut().then(function() {
       var links = Array.from(document.querySelectorAll('#files-out-list a'));
@@ -159,6 +183,11 @@ window.kurelTest = {
     });
   },
 };
+['pointerdown', 'pointermove', 'pointerup'].forEach(function(type) {
+  document.getElementById('screen').addEventListener(type, function(event) {
+    kurelTest.pointers.push([event.type, event.clientX, event.clientY, event.pointerType]);
+  });
+});
 // Heard after the page's own handler, which listens in the capture phase.
 window.addEventListener('keydown', function(event) { kurelTest.keys.push([event.key, event.defaultPrevented]); });
 true
@@ -380,6 +409,294 @@ def test_the_page_draws_saves_reloads_and_opens():
         page.opened()
         browser.evaluate(welcome_check(shots))
         browser.wait_for("kurelTest.welcome()", 10)
+
+
+# The touch test: the line tool, a line, the name typed on a soft keyboard.
+TOUCH_LINE = ((60, 30), (250, 110))
+PHONE = (390, 844)
+MIN_BUTTON_PIXELS = 40
+
+
+def touch_references(tool, start, end):
+    """kurel-headless for the touch test's actions, the pointer at the driver
+    positions (x 0..639) the page's touches gave: the screens and touch.K38."""
+    run = ks.run(ks.READY + "shot ready.raw\n" +
+                 "mouseraw %d %d\npress left\nwait 2\nrelease\nwait 2\n" % tool +
+                 "mouseraw %d %d\npress left\nwait 2\nmouseraw %d %d\nwait 2\nrelease\nwait 2\n" % (start + end) +
+                 "shot drawn.raw\nkey f2\nwait 3\ntype touchxy\nkey backspace\nkey backspace\nkey enter\nwait 25\n"
+                 "shot saved.raw\nkey enter\nwait 4\nkey 26\nwait 3\nshot undone.raw\n"
+                 "key f3\nwait 3\ntype touch\nkey enter\nwait 25\nshot loaded.raw\nkey enter\nwait 4\nshot opened.raw\n" +
+                 ks.QUIT + "wait 200\n")
+    ks.expect(run.code == 0 and run.exists("touch.K38"), "the headless run saves touch.K38", run)
+    shots = {name: run.raw_shot(name + ".raw") for name in ("ready", "drawn", "saved", "undone", "loaded", "opened")}
+    ks.expect(shots["drawn"][0] != shots["undone"][0], "the headless line is undone")
+    return shots, run.read("touch.K38")
+
+
+def converted_png(name, data):
+    """kurel-convert's PNG of a file."""
+    with tempfile.TemporaryDirectory() as folder:
+        source, target = os.path.join(folder, name), os.path.join(folder, "x.png")
+        with open(source, "wb") as f:
+            f.write(data)
+        done = subprocess.run([CONVERT, source, target], capture_output=True)
+        ks.expect(done.returncode == 0, "kurel-convert converts %s: %s" % (name, done.stderr))
+        with open(target, "rb") as f:
+            return f.read()
+
+
+def same_picture(got, expected):
+    """Whether two PNGs are, through Pillow, the same picture: size, indexes,
+    palette and the colour of every pixel."""
+    a, b = Image.open(io.BytesIO(got)), Image.open(io.BytesIO(expected))
+    a.load()
+    b.load()
+    return (a.mode == b.mode == "P" and a.size == b.size and a.tobytes() == b.tobytes() and
+            a.getpalette() == b.getpalette() and a.convert("RGB").tobytes() == b.convert("RGB").tobytes())
+
+
+class TouchPage(Page):
+    """The page on a touch screen: fingers on the canvas and on the key bar."""
+
+    def driver_point(self, x, y):
+        """A touch for screen column x, row y, in whole CSS pixels as a finger
+        gives them: the page point and the driver position (x 0..639) it
+        maps to, chosen clear of every rounding."""
+        left, top, width, height = self.browser.evaluate("kurelTest.box('#screen')")
+        for dx in (0, 1, -1):
+            for dy in (0, 1, -1):
+                px = round(left + (x + 0.5) * width / 320) + dx
+                py = round(top + (y + 0.5) * height / 200) + dy
+                driver_x = (px - left) * 640 / width
+                driver_y = (py - top) * 200 / height
+                if all(0.05 < v - math.floor(v) < 0.95 for v in (driver_x, driver_y)):
+                    return (px, py), (math.floor(driver_x), math.floor(driver_y))
+        raise ks.ScenarioFailure("no touch point clear of rounding for %d, %d" % (x, y))
+
+    def finger(self, point, to=None):
+        """A touch at point, moved to another point if given, then lifted."""
+        self.browser.touch("touchStart", [point])
+        time.sleep(0.05)
+        if to is not None:
+            self.browser.touch("touchMove", [to])
+            time.sleep(0.05)
+        self.browser.touch("touchEnd", [])
+        time.sleep(0.05)
+
+    def tap(self, selector):
+        left, top, width, height = self.browser.evaluate("kurelTest.box(%r)" % selector)
+        self.finger((round(left + width / 2), round(top + height / 2)))
+
+    def key(self, code):
+        self.tap("#keys button[data-code='%s']" % code)
+
+    def soft_keyboard(self, text):
+        """Text as a phone's own keyboard gives it: input events, no key events."""
+        ks.expect(self.browser.evaluate("document.activeElement.id") == "typing", "the text field has the focus")
+        self.browser.send("Input.insertText", text=text)
+        time.sleep(0.05)
+
+    def soft_backspace(self):
+        """A phone keyboard's Backspace: the field loses a character, no key event."""
+        self.browser.evaluate("document.execCommand('delete'); true")
+        time.sleep(0.05)
+
+
+def welcome_reference():
+    return {"welcome": ks.run("wait 140\nshot welcome.raw\n").raw_shot("welcome.raw")}
+
+
+def check_phone_layout(browser):
+    """The key bar on a touch screen, every button large enough for a finger,
+    the canvas 4:3 in the room left and named for screen readers."""
+    layout = browser.evaluate("""(function() {
+      var visible = Array.from(document.querySelectorAll('button')).filter(function(b) { return b.offsetParent; });
+      var canvas = document.getElementById('screen').getBoundingClientRect();
+      var stage = document.getElementById('stage').getBoundingClientRect();
+      var keys = document.getElementById('keys').getBoundingClientRect();
+      return {keysShown: !document.getElementById('keys').hidden,
+              small: visible.filter(function(b) { var r = b.getBoundingClientRect();
+                                                  return r.width < %d || r.height < %d; })
+                            .map(function(b) { return b.textContent; }),
+              keyCount: document.querySelectorAll('#keys button').length,
+              canvas: [canvas.left, canvas.top, canvas.width, canvas.height],
+              stage: [stage.left, stage.top, stage.width, stage.height], keysTop: keys.top};
+    })()""" % (MIN_BUTTON_PIXELS, MIN_BUTTON_PIXELS))
+    ks.expect(layout["keysShown"], "the key bar shows on a touch screen")
+    ks.expect(layout["keyCount"] == 16, "the key bar has its 16 keys: %d" % layout["keyCount"])
+    ks.expect(not layout["small"], "buttons at least %d CSS pixels: %s" % (MIN_BUTTON_PIXELS, layout["small"]))
+    left, top, width, height = layout["canvas"]
+    ks.expect(abs(width * 3 / 4 - height) <= 1, "the canvas is 4:3: %s" % layout["canvas"])
+    stage_width, stage_height = layout["stage"][2:]
+    ks.expect(width == math.floor(min(stage_width, stage_height * 4 / 3)),
+              "the canvas takes the room left: %s in %s" % (layout["canvas"], layout["stage"]))
+    ks.expect(top + height <= layout["keysTop"], "the key bar leaves the canvas whole")
+    document = browser.send("DOM.getDocument")
+    node = browser.send("DOM.querySelector", nodeId=document["root"]["nodeId"], selector="#screen")
+    tree = browser.send("Accessibility.getPartialAXTree", nodeId=node["nodeId"], fetchRelatives=False)
+    names = [n.get("name", {}).get("value", "") for n in tree["nodes"] if not n.get("ignored")]
+    ks.expect(names and "Kurel" in names[0], "the canvas has an accessible name: %s" % names)
+
+
+def check_keys_reach_buttons(browser, page):
+    """With a page button focused the keys are the page's: Tab moves to the
+    next button and no key reaches the program."""
+    browser.evaluate("document.getElementById('put-files-in').focus(); true")
+    before = page.screen()
+    browser.key("Tab")
+    ks.expect(browser.evaluate("document.activeElement.id") == "take-files-out",
+              "Tab moves from button to button while the program is not focused")
+    time.sleep(0.2)
+    ks.expect(page.screen() == before, "the program does not see keys meant for the page's buttons")
+    browser.evaluate("document.activeElement.blur(); true")
+
+
+def files_out_touch():
+    """Page code: the files list's links for touch.K38 and touch.K38 as PNG, fetched."""
+    return """kurelTest.filesOut().then(function() {
+      var links = Array.from(document.querySelectorAll('#files-out-list a'));
+      var file = links.find(function(a) { return a.download === 'touch.K38'; });
+      var png = links.find(function(a) { return a.getAttribute('aria-label') === 'touch.K38 as PNG'; });
+      if (!file || !png) return {names: links.map(function(a) { return a.download; })};
+      return Promise.all([kurelTest.fetched(file), kurelTest.fetched(png)]).then(function(got) {
+        return {file: got[0], png: got[1], pngName: png.download};
+      });
+    })"""
+
+
+ART_PNG_LINK = "document.querySelector('#files-out-list a[aria-label=\"art.pcx as PNG\"]')"
+DELETE_ART = "document.querySelector('#files-out-list button[aria-label=\"delete art.pcx\"]').click(); true"
+ANSWER = ("Array.from(document.querySelectorAll('#files-out-list button')).find(function(b) {"
+          " return b.textContent === %r; }).click(); true")
+
+
+def test_touch_png_offline_and_install():
+    with tempfile.TemporaryDirectory() as folder:
+        site_copy = os.path.join(folder, "site")
+        shutil.copytree(SITE, site_copy)
+        with web.Site(site_copy) as site, web.Browser() as browser:
+            browser.phone(*PHONE)
+            page = TouchPage(browser)
+            page.open(site.url)
+            shots = welcome_reference()
+            browser.evaluate(welcome_check(shots))
+            browser.wait_for("kurelTest.welcome()", 10)
+            check_phone_layout(browser)
+
+            tool_point, tool = page.driver_point(*LINE_TOOL)
+            start_point, start = page.driver_point(*TOUCH_LINE[0])
+            end_point, end = page.driver_point(*TOUCH_LINE[1])
+            touch_shots, k38 = touch_references(tool, start, end)
+            page.key("Enter")
+            page.key("Enter")
+            page.shows(touch_shots["ready"], "the frame loop after Enter twice on the key bar")
+            page.finger(tool_point)
+            page.finger(start_point, end_point)
+            page.shows(touch_shots["drawn"], "the line drawn by touch")
+            pointers = browser.evaluate("kurelTest.pointers")
+            ks.expect([p[1:] for p in pointers if p[0] == "pointerdown"] ==
+                      [[tool_point[0], tool_point[1], "touch"], [start_point[0], start_point[1], "touch"]],
+                      "the canvas felt the touches where they were: %s" % pointers)
+
+            # Saved as "touch" with the key bar and the soft keyboard; undone
+            # with Ctrl+Z from the key bar; opened again with F3.
+            page.key("F2")
+            page.tap("#key-type")
+            page.soft_keyboard("touchxy")
+            page.soft_backspace()
+            page.key("Backspace")
+            page.key("Enter")
+            page.shows(touch_shots["saved"], "the notice after saving touch")
+            page.key("Enter")
+            page.key("KeyZ")
+            page.shows(touch_shots["undone"], "the line undone with Ctrl+Z from the key bar")
+            page.key("F3")
+            page.soft_keyboard("touch")
+            page.key("Enter")
+            page.shows(touch_shots["loaded"], "the notice after opening touch")
+            page.key("Enter")
+            page.shows(touch_shots["opened"], "the picture of touch.K38")
+            check_keys_reach_buttons(browser, page)
+
+            # Out as PNG: from the files list, and the picture in force.
+            expected_png = converted_png("touch.K38", k38)
+            items = browser.evaluate(files_out_touch())
+            ks.expect("png" in items, "the files list offers touch.K38 and touch.K38 as PNG: %s" % items.get("names"))
+            ks.expect(base64.b64decode(items["file"]) == k38, "the page's touch.K38 is the headless run's")
+            ks.expect(items["pngName"] == "touch.png", "the PNG is named touch.png: %s" % items["pngName"])
+            ks.expect(same_picture(base64.b64decode(items["png"]), expected_png),
+                      "touch.K38 as PNG is kurel-convert's PNG of it, pixel for pixel and colour for colour")
+            picture = browser.evaluate("kurelTest.base64(Module.kurelPicturePng())")
+            ks.expect(same_picture(base64.b64decode(picture), expected_png),
+                      "picture as PNG is the picture and palette in force")
+
+            # The list follows the folder while open; a file is deleted when
+            # asked twice, and stays when kept.
+            pcx = pcx_picture()
+            with tempfile.TemporaryDirectory() as chosen:
+                path = os.path.join(chosen, "art.pcx")
+                with open(path, "wb") as f:
+                    f.write(pcx)
+                browser.set_files("#files-in", [path])
+                browser.wait_for("!!" + ART_PNG_LINK, 10)
+            art_png = browser.evaluate("kurelTest.fetched(%s)" % ART_PNG_LINK)
+            ks.expect(same_picture(base64.b64decode(art_png), converted_png("art.pcx", pcx)),
+                      "art.pcx as PNG is kurel-convert's PNG of it")
+            browser.evaluate(DELETE_ART)
+            question = browser.evaluate("Array.from(document.querySelectorAll('#files-out-list .question'))"
+                                        ".map(function(q) { return q.textContent; })")
+            ks.expect(question == ["delete art.pcx?"], "deleting asks first: %s" % question)
+            browser.evaluate(ANSWER % "keep it")
+            time.sleep(0.3)
+            ks.expect("art.pcx" in browser.evaluate("Module.kurelFolder()"), "a file kept stays")
+            browser.evaluate(DELETE_ART)
+            browser.evaluate(ANSWER % "yes, delete")
+            browser.wait_for("!Module.kurelFolder().includes('art.pcx') && "
+                             "!document.querySelector('#files-out-list a[download=\"art.pcx\"]')", 10)
+
+            # Installable, and after one visit the page starts offline.
+            errors = browser.send("Page.getInstallabilityErrors")["installabilityErrors"]
+            ks.expect(errors == [], "the page is installable: %s" % errors)
+            manifest = browser.send("Page.getAppManifest")
+            ks.expect(manifest.get("errors") == [] and '"short_name": "Kurel"' in manifest.get("data", ""),
+                      "the web app manifest is read without errors: %s" % manifest.get("errors"))
+            browser.wait_for("Module.kurelOffline()", 10)
+            browser.send("Network.enable")
+            browser.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                         uploadThroughput=-1)
+            browser.reload(ignore_cache=False)
+            page.opened()
+            browser.evaluate(welcome_check(shots))
+            browser.wait_for("kurelTest.welcome()", 10)
+            names = browser.evaluate("Module.kurelFolder()")
+            ks.expect("touch.K38" in names and "art.pcx" not in names, "offline, the folder is as it was left: %s" % names)
+            browser.send("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                         uploadThroughput=-1)
+
+            # A new build on the server: the next start takes it over and
+            # says so; a reload runs it, from a cache of its own.
+            with open(os.path.join(site_copy, "index.html")) as f:
+                html = f.read()
+            with open(os.path.join(site_copy, "index.html"), "w") as f:
+                f.write(html.replace("</body>", "<p id=\"next-build\" hidden></p></body>"))
+            with open(os.path.join(site_copy, "sw.js")) as f:
+                worker = f.read()
+            with open(os.path.join(site_copy, "sw.js"), "w") as f:
+                f.write(worker.replace("var cacheName = 'kurel-", "var cacheName = 'kurel-next"))
+            browser.reload(ignore_cache=False)
+            page.opened()
+            browser.wait_for("!document.getElementById('new-version').hidden", 20)
+            notice = browser.evaluate("document.getElementById('new-version').textContent.replace(/\\s+/g, ' ')")
+            ks.expect("a new version is ready: reload" in notice, "the page says a new version is ready: %r" % notice)
+            browser.events.clear()
+            browser.evaluate("document.getElementById('reload').click(); true")
+            browser.wait_event("Page.loadEventFired")
+            page.opened()
+            ks.expect(browser.evaluate("document.getElementById('next-build') !== null"),
+                      "after the reload the page is the new build's")
+            caches = browser.evaluate("caches.keys()")
+            ks.expect(len(caches) == 1 and caches[0].startswith("kurel-next"),
+                      "only the new build's cache is left: %s" % caches)
 
 
 if __name__ == "__main__":
