@@ -303,6 +303,24 @@ def welcome_check(shots):
                WELCOME_TITLE_COLUMNS.start, WELCOME_TITLE_COLUMNS.stop))
 
 
+def check_keys_button(browser):
+    """With a mouse the key bar waits behind the "keys" button, which shows
+    it (the canvas shrinks to stay whole and 4:3) and hides it again."""
+    state = ("(function() { var c = document.getElementById('screen').getBoundingClientRect();"
+             " return [document.getElementById('keys').hidden,"
+             " document.getElementById('keys-shown').getAttribute('aria-pressed'), c.width, c.height,"
+             " document.getElementById('keys').getBoundingClientRect().top - c.bottom]; })()")
+    hidden, pressed, width, height, _ = browser.evaluate(state)
+    ks.expect(hidden and pressed == "false", "the key bar is hidden where the pointer is a mouse")
+    browser.evaluate("document.getElementById('keys-shown').click(); true")
+    browser.wait_for("document.getElementById('screen').getBoundingClientRect().height < %f" % height, 5)
+    hidden, pressed, smaller_width, smaller_height, gap = browser.evaluate(state)
+    ks.expect(not hidden and pressed == "true" and gap >= 0, "the keys button shows the key bar below the canvas")
+    ks.expect(abs(smaller_width * 3 / 4 - smaller_height) <= 1, "the canvas stays 4:3 beside the key bar")
+    browser.evaluate("document.getElementById('keys-shown').click(); true")
+    browser.wait_for("document.getElementById('screen').getBoundingClientRect().height === %f" % height, 5)
+
+
 def test_page_files_fit():
     sizes = {name: os.path.getsize(os.path.join(SITE, name)) for name in PAGE_FILES}
     total = sum(sizes.values())
@@ -320,6 +338,7 @@ def test_the_page_draws_saves_reloads_and_opens():
         print("welcome box on screen %.2f s after the page load began" % start)
         ks.expect(start <= MAX_START_SECONDS, "the welcome box within %.1f s: %.2f s" % (MAX_START_SECONDS, start))
         ks.expect(page.canvas_shows(shots["ready"]), "the canvas shows the display through the DAC")
+        check_keys_button(browser)
 
         # An idle page: the program's frame counter (F) shows 70 frames in a
         # second of its clock, as kurel-headless's does; the program copies

@@ -34,13 +34,14 @@ mergeInto(LibraryManager.library, {
     field: null,
 
     press: function(code, key, ctrl) {
+      if (kurelPage.ended) return;
       kurelPage.withStrings(function() {
         _kurel_page_key(allocateUTF8OnStack(code), allocateUTF8OnStack(key), ctrl ? 1 : 0);
       });
     },
 
     text: function(text) {
-      if (text === '') return;
+      if (text === '' || kurelPage.ended) return;
       kurelPage.withStrings(function() { _kurel_page_text(allocateUTF8OnStack(text)); });
     },
 
