@@ -645,9 +645,18 @@ def test_touch_png_offline_and_install():
             ks.expect(items["pngName"] == "touch.png", "the PNG is named touch.png: %s" % items["pngName"])
             ks.expect(same_picture(base64.b64decode(items["png"]), expected_png),
                       "touch.K38 as PNG is kurel-convert's PNG of it, pixel for pixel and colour for colour")
-            picture = browser.evaluate("kurelTest.base64(Module.kurelPicturePng())")
-            ks.expect(same_picture(base64.b64decode(picture), expected_png),
-                      "picture as PNG is the picture and palette in force")
+            downloads = os.path.join(folder, "downloads")
+            browser.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+            page.tap("#picture-png")
+            downloaded = os.path.join(downloads, "picture.png")
+            deadline = time.monotonic() + 10
+            while not os.path.exists(downloaded) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            ks.expect(os.path.exists(downloaded), "picture as PNG downloads picture.png: %s" %
+                      (os.listdir(downloads) if os.path.isdir(downloads) else "nothing"))
+            time.sleep(0.2)
+            with open(downloaded, "rb") as f:
+                ks.expect(same_picture(f.read(), expected_png), "picture as PNG is the picture and palette in force")
 
             # The list follows the folder while open; a file is deleted when
             # asked twice, and stays when kept.
