@@ -430,7 +430,8 @@ def test_the_page_draws_saves_reloads_and_opens():
         browser.wait_for("kurelTest.welcome()", 10)
 
 
-# The touch test: the line tool, a line, the name typed on a soft keyboard.
+# The touch test: the line tool, a line, the name typed on a soft keyboard
+# and a keyboard's keys into the same field.
 TOUCH_LINE = ((60, 30), (250, 110))
 PHONE = (390, 844)
 MIN_BUTTON_PIXELS = 40
@@ -621,7 +622,8 @@ def test_touch_png_offline_and_install():
             # with Ctrl+Z from the key bar; opened again with F3.
             page.key("F2")
             page.tap("#key-type")
-            page.soft_keyboard("touchxy")
+            page.soft_keyboard("touch")
+            browser.type("xy")           # a keyboard's keys into the field: each character once
             page.soft_backspace()
             page.key("Backspace")
             page.key("Enter")

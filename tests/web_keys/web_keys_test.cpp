@@ -87,6 +87,29 @@ TEST(web_keys, key_presses_give_bios_codes) {
     }
 }
 
+// In the page's text field, which keys leave their character to the field's input.
+TEST(web_keys, text_keys_are_the_printable_characters) {
+    const struct {
+        const char* what;
+        browser_key key;
+        bool text;
+    } cases[] = {
+        {"letter", plain("KeyA", "a"), true},
+        {"shifted letter", plain("KeyA", "A"), true},
+        {"space", plain("Space", " "), true},
+        {"keypad digit", plain("Numpad8", "8"), true},
+        {"altgr character", {"Digit2", "@", true, true, false, false}, true},
+        {"ctrl+z", ctrl("KeyZ", "z"), false},
+        {"meta+c", {"KeyC", "c", false, false, true, false}, false},
+        {"enter", plain("Enter", "Enter"), false},
+        {"backspace", plain("Backspace", "Backspace"), false},
+        {"f2", plain("F2", "F2"), false},
+        {"keypad arrow", plain("Numpad8", "ArrowUp"), false},
+        {"a soft keyboard's key", plain("", "Unidentified"), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_browser_text_key(c.key), c.text) << c.what;
+}
+
 TEST(web_keys, alt_enter_is_the_fullscreen_toggle) {
     EXPECT_TRUE(is_browser_fullscreen_toggle(alt("Enter", "Enter")));
     EXPECT_TRUE(is_browser_fullscreen_toggle({"NumpadEnter", "Enter", true, true, false, false}));

@@ -80,11 +80,14 @@ mergeInto(LibraryManager.library, {
     },
 
     // Keys are the program's unless one of the page's own controls has the
-    // focus: a keyboard reaches the page's buttons with Tab from there.
+    // focus: a keyboard reaches the page's buttons with Tab from there. As
+    // web_page.h numbers them: 0 the page's, 1 the program's, 2 the
+    // program's through the text field of the key bar.
     keysReachProgram: function() {
       var focused = document.activeElement;
+      if (focused && focused.id === 'typing') return 2;
       return !focused || focused === document.body || focused === document.documentElement ||
-             focused === kurelPage.canvas || focused.id === 'typing';
+             focused === kurelPage.canvas ? 1 : 0;
     },
 
     pointer: function(event) {
@@ -197,7 +200,7 @@ mergeInto(LibraryManager.library, {
   kurel_wake: function() { kurelPage.wake(); },
 
   kurel_keys_reach_program__deps: ['$kurelPage'],
-  kurel_keys_reach_program: function() { return kurelPage.keysReachProgram() ? 1 : 0; },
+  kurel_keys_reach_program: function() { return kurelPage.keysReachProgram(); },
 
   kurel_toggle_fullscreen__deps: ['$kurelPage'],
   kurel_toggle_fullscreen: function() { kurelPage.toggleFullscreen(); },

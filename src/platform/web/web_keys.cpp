@@ -35,6 +35,11 @@ bool is_enter(const char* code) { return std::strcmp(code, "Enter") == 0 || std:
 
 bool is_browser_fullscreen_toggle(const browser_key& key) { return key.alt && is_enter(key.code); }
 
+bool is_browser_text_key(const browser_key& key) {
+    std::uint8_t character = 0;
+    return !key.meta && !(key.ctrl && !key.alt) && printable_meaning(key.key, character);
+}
+
 std::size_t codes_for_browser_key(const browser_key& key, std::uint8_t out[2]) {
     if (key.meta || is_browser_fullscreen_toggle(key)) return 0;
     // Ctrl+letter by the letter the layout gives; Ctrl with Alt is AltGr,

@@ -19,6 +19,11 @@ struct browser_key {
 // True for Alt+Enter, which toggles fullscreen and never reaches the program.
 bool is_browser_fullscreen_toggle(const browser_key& key);
 
+// True for a key press that means one printable character (no Ctrl without
+// Alt, no meta key): in a text field the character comes as the field's
+// input, as a soft keyboard's characters come, so the key itself gives nothing.
+bool is_browser_text_key(const browser_key& key);
+
 // The key codes one key press gives, as the BIOS would: the table's keys
 // (Backspace, Tab, Enter, Esc, and 0 then the scan code for F1-F12, the
 // arrows and the other extended keys), Ctrl+letter 1..26 (by the letter the

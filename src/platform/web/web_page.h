@@ -49,8 +49,10 @@ void kurel_wake();
 
 void kurel_toggle_fullscreen();
 
-// Whether a key pressed now is the program's: not while one of the page's
-// own controls (its buttons, the files list) has the focus.
+// Where a key pressed now goes: to the page while one of its own controls
+// (its buttons, the files list) has the focus, else to the program, from
+// the page's text field for the program or from anywhere else.
+enum { keys_to_page = 0, keys_to_program = 1, keys_to_text_field = 2 };
 int kurel_keys_reach_program();
 
 // Shows that the program has ended and offers to start it again.

@@ -92,9 +92,13 @@ bool take_browser_key(const browser_key& key) {
 
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     // While one of the page's own controls has the focus, its keys are the page's.
-    if (!kurel_keys_reach_program()) return EM_FALSE;
+    const int reach = kurel_keys_reach_program();
+    if (reach == keys_to_page) return EM_FALSE;
     const browser_key key {event->code, event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0,
                            event->shiftKey != 0};
+    // In the page's text field characters come from its input events only
+    // (a soft keyboard gives no key events, or ones that may not be cancelled).
+    if (reach == keys_to_text_field && is_browser_text_key(key)) return EM_FALSE;
     if (is_browser_fullscreen_toggle(key)) {
         if (!event->repeat) kurel_toggle_fullscreen();
         return EM_TRUE;
