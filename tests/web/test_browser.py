@@ -161,6 +161,13 @@ window.kurelTest = {
     });
   },
   pointers: [],     // pointer events on the canvas: [type, clientX, clientY, pointerType]
+  // The buttons and links shown that are smaller than size CSS pixels.
+  smallTargets: function(size) {
+    return Array.from(document.querySelectorAll('button, a')).filter(function(b) {
+      var r = b.getBoundingClientRect();
+      return b.offsetParent && (r.width < size || r.height < size);
+    }).map(function(b) { return b.textContent; });
+  },
   box: function(selector) {
     var r = document.querySelector(selector).getBoundingClientRect();
     return [r.left, r.top, r.width, r.height];
@@ -530,18 +537,15 @@ def check_phone_layout(browser):
     """The key bar on a touch screen, every button large enough for a finger,
     the canvas 4:3 in the room left and named for screen readers."""
     layout = browser.evaluate("""(function() {
-      var visible = Array.from(document.querySelectorAll('button')).filter(function(b) { return b.offsetParent; });
       var canvas = document.getElementById('screen').getBoundingClientRect();
       var stage = document.getElementById('stage').getBoundingClientRect();
       var keys = document.getElementById('keys').getBoundingClientRect();
       return {keysShown: !document.getElementById('keys').hidden,
-              small: visible.filter(function(b) { var r = b.getBoundingClientRect();
-                                                  return r.width < %d || r.height < %d; })
-                            .map(function(b) { return b.textContent; }),
+              small: kurelTest.smallTargets(%d),
               keyCount: document.querySelectorAll('#keys button').length,
               canvas: [canvas.left, canvas.top, canvas.width, canvas.height],
               stage: [stage.left, stage.top, stage.width, stage.height], keysTop: keys.top};
-    })()""" % (MIN_BUTTON_PIXELS, MIN_BUTTON_PIXELS))
+    })()""" % MIN_BUTTON_PIXELS)
     ks.expect(layout["keysShown"], "the key bar shows on a touch screen")
     ks.expect(layout["keyCount"] == 16, "the key bar has its 16 keys: %d" % layout["keyCount"])
     ks.expect(not layout["small"], "buttons at least %d CSS pixels: %s" % (MIN_BUTTON_PIXELS, layout["small"]))
@@ -645,6 +649,8 @@ def test_touch_png_offline_and_install():
             ks.expect("png" in items, "the files list offers touch.K38 and touch.K38 as PNG: %s" % items.get("names"))
             ks.expect(base64.b64decode(items["file"]) == k38, "the page's touch.K38 is the headless run's")
             ks.expect(items["pngName"] == "touch.png", "the PNG is named touch.png: %s" % items["pngName"])
+            small = browser.evaluate("kurelTest.smallTargets(%d)" % MIN_BUTTON_PIXELS)
+            ks.expect(not small, "the files list's links and buttons fit a finger: %s" % small)
             ks.expect(same_picture(base64.b64decode(items["png"]), expected_png),
                       "touch.K38 as PNG is kurel-convert's PNG of it, pixel for pixel and colour for colour")
             downloads = os.path.join(folder, "downloads")
