@@ -13,6 +13,11 @@ void start_web_backend();
 // directory; from then on the file services keep it up to date (web_files.cpp).
 void load_folder();
 
+// Whether key presses are the page's (its buttons, Tab between them) rather
+// than the program's: while the page asks something, and once the program
+// has ended.
+void keys_to_page(bool to_page);
+
 extern "C" {
 
 // ---------------------------------------------------------------- kurel_web.js
@@ -48,6 +53,23 @@ void kurel_wait(double ms, int wake_on_input);
 void kurel_wake();
 
 void kurel_toggle_fullscreen();
+
+// ---------------------------------------------------------------- kurel_recovery.js
+
+// The picture's state after a change: copy holds the picture and palette in
+// force (64000 + 768 bytes) for this page's recovery copy; unsaved arms the
+// question before leaving, or disarms it.
+void kurel_picture_state(const std::uint8_t* copy, int unsaved);
+
+// Offers the next recovery copy that a closed page left unsaved; 1 when the
+// user chose to restore it (its bytes are then in copy), 0 when none is left.
+int kurel_offer_recovery(std::uint8_t* copy);
+
+// Whether the copy restored last is now in a file (then it is removed).
+void kurel_recovery_stored(int stored);
+
+// Removes this page's recovery copy, after a confirmed quit.
+void kurel_forget_recovery();
 
 // Shows that the program has ended and offers to start it again.
 void kurel_program_ended(int code);

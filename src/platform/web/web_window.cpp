@@ -73,7 +73,10 @@ double now_ms() {
 
 double poll_clock_ms() { return ++polls_unclocked >= polls_per_clock_read ? now_ms() : clock_ms; }
 
+bool keys_are_the_pages = false;
+
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
+    if (keys_are_the_pages) return EM_FALSE;
     const browser_key key {event->code, event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0,
                            event->shiftKey != 0};
     if (is_browser_fullscreen_toggle(key)) {
@@ -186,6 +189,8 @@ void start_web_backend() {
     kurel_page_start(display, &dac[0][0], rgba, &frames_copied);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on_key_down);
 }
+
+void keys_to_page(bool to_page) { keys_are_the_pages = to_page; }
 
 // ---------------------------------------------------------------- video
 
