@@ -175,11 +175,11 @@ std::string host_path(const char* name) {
 void split_path(const std::string& path, std::string& directory, std::string& last) {
     std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
-        directory = ".";
+        directory.assign(1, '.');   // not = ".": g++ 12 warns of it, wrongly, in Release
         last = path;
     } else {
-        directory = slash == 0 ? "/" : path.substr(0, slash);
-        last = path.substr(slash + 1);
+        directory.assign(path, 0, slash == 0 ? 1 : slash);
+        last.assign(path, slash + 1);
     }
 }
 

@@ -175,6 +175,33 @@ mergeInto(LibraryManager.library, {
       });
     },
 
+    // One record of another object store ("recovery"): written, removed,
+    // or all of them read as [{key, value}] (null when the store could not
+    // be read).
+    putRecord: function(store, key, value) {
+      return kurelStore.transact([store], 'readwrite', function(transaction) {
+        transaction.objectStore(store).put(value, key);
+      });
+    },
+
+    removeRecord: function(store, key) {
+      return kurelStore.transact([store], 'readwrite', function(transaction) {
+        transaction.objectStore(store).delete(key);
+      });
+    },
+
+    allRecords: function(store) {
+      var records = [];
+      return kurelStore.transact([store], 'readonly', function(transaction) {
+        transaction.objectStore(store).openCursor().onsuccess = function(event) {
+          var cursor = event.target.result;
+          if (!cursor) return;
+          records.push({key: cursor.key, value: cursor.value});
+          cursor.continue();
+        };
+      }).then(function(ok) { return ok ? records : null; });
+    },
+
     // Resolves once every operation begun has ended.
     settled: function() {
       return new Promise(function(resolve) {

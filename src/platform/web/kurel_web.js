@@ -211,9 +211,13 @@ mergeInto(LibraryManager.library, {
     var notice = document.getElementById('ended');
     document.getElementById('ended-code').textContent = code === 0 ? '' : ' (exit code ' + code + ')';
     notice.hidden = false;
-    document.getElementById('start-again').addEventListener('click', function() {
+    // The keys are the browser's again: Enter or Space presses the button,
+    // Tab goes from one of the page's buttons to the next.
+    var again = document.getElementById('start-again');
+    again.addEventListener('click', function() {
       // Whatever is still on its way to the store gets there first.
       kurelStore.settled().then(function() { location.reload(); });
     });
+    again.focus();
   },
 });

@@ -24,23 +24,28 @@ target_link_libraries(kurel_platform_web PUBLIC kurel_platform_posix kurel_platf
 add_executable(kurel ${web_dir}/main.cpp)
 set_target_properties(kurel PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site_dir})
 target_link_libraries(kurel PRIVATE kurel_core kurel_platform_web kurel_picture_input)
-# The waits of kurel_web.js and the store's answers (kurel_files.js) are the
-# only imports that yield; Asyncify keeps the program's blocking loops as they are.
+# The waits of kurel_web.js, the store's answers (kurel_files.js) and the
+# page's question about recovery copies (kurel_recovery.js) are the only
+# imports that yield; Asyncify keeps the program's blocking loops as they are.
+set(yielding_imports kurel_wait kurel_load_files kurel_refresh_files kurel_store_file kurel_offer_recovery
+    kurel_forget_recovery)
+list(JOIN yielding_imports "','" yielding_list)
 target_link_options(kurel PRIVATE
   -sASYNCIFY
-  "-sASYNCIFY_IMPORTS=['kurel_wait','kurel_load_files','kurel_refresh_files','kurel_store_file']"
+  "-sASYNCIFY_IMPORTS=['${yielding_list}']"
   -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web
   -sINITIAL_MEMORY=33554432
   "SHELL:--js-library ${web_dir}/kurel_store.js"
   "SHELL:--js-library ${web_dir}/kurel_files.js"
+  "SHELL:--js-library ${web_dir}/kurel_recovery.js"
   "SHELL:--js-library ${web_dir}/kurel_web.js"
   "SHELL:--js-library ${web_dir}/kurel_keys.js"
   "SHELL:--js-library ${web_dir}/kurel_png.js"
   "SHELL:--js-library ${web_dir}/kurel_offline.js"
   --preload-file ${KUREL_DATA_FILE}@/data/kurel380.dat)
 set_property(TARGET kurel APPEND PROPERTY LINK_DEPENDS ${web_dir}/kurel_store.js ${web_dir}/kurel_files.js
-             ${web_dir}/kurel_web.js ${web_dir}/kurel_keys.js ${web_dir}/kurel_png.js
+             ${web_dir}/kurel_recovery.js ${web_dir}/kurel_web.js ${web_dir}/kurel_keys.js ${web_dir}/kurel_png.js
              ${web_dir}/kurel_offline.js ${KUREL_DATA_FILE})
 
 # The page's other files beside the program, and the service worker last,

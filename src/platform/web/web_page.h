@@ -13,6 +13,11 @@ void start_web_backend();
 // directory; from then on the file services keep it up to date (web_files.cpp).
 void load_folder();
 
+// Whether key presses are the page's (its buttons, Tab between them) rather
+// than the program's: while the page asks something, and once the program
+// has ended.
+void keys_to_page(bool to_page);
+
 extern "C" {
 
 // ---------------------------------------------------------------- kurel_web.js
@@ -52,8 +57,25 @@ void kurel_toggle_fullscreen();
 // Where a key pressed now goes: to the page while one of its own controls
 // (its buttons, the files list) has the focus, else to the program, from
 // the page's text field for the program or from anywhere else.
-enum { keys_to_page = 0, keys_to_program = 1, keys_to_text_field = 2 };
+enum { keys_reach_page = 0, keys_reach_program = 1, keys_reach_text_field = 2 };
 int kurel_keys_reach_program();
+
+// ---------------------------------------------------------------- kurel_recovery.js
+
+// The picture's state after a change: copy holds the picture and palette in
+// force (64000 + 768 bytes) for this page's recovery copy; unsaved arms the
+// question before leaving, or disarms it.
+void kurel_picture_state(const std::uint8_t* copy, int unsaved);
+
+// Offers the next recovery copy that a closed page left unsaved; 1 when the
+// user chose to restore it (its bytes are then in copy), 0 when none is left.
+int kurel_offer_recovery(std::uint8_t* copy);
+
+// Whether the copy restored last is now in a file (then it is removed).
+void kurel_recovery_stored(int stored);
+
+// Removes this page's recovery copy, after a confirmed quit.
+void kurel_forget_recovery();
 
 // Shows that the program has ended and offers to start it again.
 void kurel_program_ended(int code);

@@ -37,6 +37,9 @@ void data_file_unusable(const char* name) {
 
 void exit_program(int code) {
     std::fflush(stdout);
+    // Exit code 0 follows a confirmed quit: what was drawing is let go.
+    if (code == 0) kurel_forget_recovery();
+    keys_to_page(true);
     kurel_program_ended(code);
     emscripten_force_exit(code);
     __builtin_unreachable();

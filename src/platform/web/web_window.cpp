@@ -74,6 +74,8 @@ double now_ms() {
 
 double poll_clock_ms() { return ++polls_unclocked >= polls_per_clock_read ? now_ms() : clock_ms; }
 
+bool keys_are_the_pages = false;
+
 // Codes for the program, from a key or from text: the wait in progress ends.
 void take_key_codes(const std::uint8_t* codes, std::size_t count) {
     put_key_codes(codes, count);
@@ -91,14 +93,15 @@ bool take_browser_key(const browser_key& key) {
 }
 
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
+    if (keys_are_the_pages) return EM_FALSE;
     // While one of the page's own controls has the focus, its keys are the page's.
     const int reach = kurel_keys_reach_program();
-    if (reach == keys_to_page) return EM_FALSE;
+    if (reach == keys_reach_page) return EM_FALSE;
     const browser_key key {event->code, event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0,
                            event->shiftKey != 0};
     // In the page's text field characters come from its input events only
     // (a soft keyboard gives no key events, or ones that may not be cancelled).
-    if (reach == keys_to_text_field && is_browser_text_key(key)) return EM_FALSE;
+    if (reach == keys_reach_text_field && is_browser_text_key(key)) return EM_FALSE;
     if (is_browser_fullscreen_toggle(key)) {
         if (!event->repeat) kurel_toggle_fullscreen();
         return EM_TRUE;
@@ -221,6 +224,8 @@ void start_web_backend() {
     kurel_page_start(display, &dac[0][0], rgba, &frames_copied);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on_key_down);
 }
+
+void keys_to_page(bool to_page) { keys_are_the_pages = to_page; }
 
 // ---------------------------------------------------------------- video
 
