@@ -86,10 +86,12 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // The folder's files, for the list of files to take out.
-    names: function() {
+    // The folder's files, for the list of files to take out; with hidden,
+    // the hidden ones too (a file on its way in, a save not yet complete).
+    names: function(hidden) {
       return FS.readdir(kurelFiles.folder).filter(function(name) {
-        return name.charAt(0) !== '.' && FS.isFile(FS.stat(kurelFiles.folder + '/' + name).mode);
+        if (name === '.' || name === '..') return false;
+        return (hidden || name.charAt(0) !== '.') && FS.isFile(FS.stat(kurelFiles.folder + '/' + name).mode);
       }).sort();
     },
 

@@ -1,10 +1,11 @@
 // What keeps a picture from being lost with its page: the browser's own
 // "leave site?" question while the picture has changes no save took in, and
 // the recovery copy. After every change of the picture or the palette the
-// program hands over both (web_recovery.cpp); they are written to the
-// store's "recovery" records, under this page's own key, at most once a
-// second (the last change always gets there, a second late at most; at once
-// when the page is hidden, as a tab is before it is closed or discarded).
+// program says so (web_recovery.cpp); the picture and the palette in force
+// are then written to the store's "recovery" records, under this page's own
+// key, at most once a second (the last change always gets there, a second
+// late at most; at once when the page is hidden, as a tab is before it is
+// closed or discarded).
 // Each page holds a Web Lock as long as it lives, so a page that starts can
 // tell copies of closed pages from those of pages still open: the copies
 // that closed pages left unsaved are offered back ("restore the picture you
@@ -16,15 +17,26 @@ mergeInto(LibraryManager.library, {
     store: 'recovery',
     lockPrefix: 'kurel-page-',
     intervalMs: 1000,
-    page: Date.now().toString(36) + '.' + Math.random().toString(36).slice(2),
+    page: null,          // this page's key, made when the page starts (see pageKey)
     locked: false,       // begun: the lock asked for
-    pending: null,       // the copy still to write: {bytes, unsaved, time}
+    canvas: null,        // where the picture and the palette in force are
+    palette: null,
+    pending: null,       // a change not yet in the copy: {unsaved}
     lastWrite: -Infinity,
     timer: null,
     writing: false,
     ended: false,        // the program has ended: nothing more is written
     offers: null,        // copies of closed pages left unsaved, oldest first
     offered: null,       // the key of the copy being restored
+
+    // The library is compiled into the page's script once: the key is made
+    // by each page as it starts, not there.
+    pageKey: function() {
+      if (kurelRecovery.page === null) {
+        kurelRecovery.page = Date.now().toString(36) + '.' + Math.random().toString(36).slice(2);
+      }
+      return kurelRecovery.page;
+    },
 
     warn: function(event) {
       event.preventDefault();
@@ -42,44 +54,60 @@ mergeInto(LibraryManager.library, {
       if (kurelRecovery.locked) return;
       kurelRecovery.locked = true;
       if (navigator.locks) {
-        navigator.locks.request(kurelRecovery.lockPrefix + kurelRecovery.page, function() {
+        navigator.locks.request(kurelRecovery.lockPrefix + kurelRecovery.pageKey(), function() {
           return new Promise(function() {});
         });
       }
+      // A hidden page may get no timer any more: the copy is written at once.
       document.addEventListener('visibilitychange', function() {
-        if (document.visibilityState === 'hidden') kurelRecovery.schedule(true);
-      });
-    },
-
-    keep: function(bytes, unsaved) {
-      if (kurelRecovery.ended) return;
-      kurelRecovery.begin();
-      kurelRecovery.pending = {bytes: bytes, unsaved: unsaved, time: Date.now()};
-      // A copy that no change is missing from (just saved or opened) goes at once.
-      kurelRecovery.schedule(!unsaved);
-    },
-
-    schedule: function(now) {
-      if (kurelRecovery.pending === null || kurelRecovery.writing) return;
-      var wait = kurelRecovery.lastWrite + kurelRecovery.intervalMs - performance.now();
-      if (now || wait <= 0) {
+        if (document.visibilityState !== 'hidden' || kurelRecovery.pending === null) return;
+        if (kurelRecovery.writing || kurelRecovery.ended) return;
         if (kurelRecovery.timer !== null) clearTimeout(kurelRecovery.timer);
         kurelRecovery.timer = null;
         kurelRecovery.write();
-      } else if (kurelRecovery.timer === null) {
-        kurelRecovery.timer = setTimeout(function() {
-          kurelRecovery.timer = null;
-          kurelRecovery.schedule(false);
-        }, wait);
-      }
+      });
     },
 
+    keep: function(unsaved) {
+      if (kurelRecovery.ended || kurelRecovery.canvas === null) return;
+      kurelRecovery.begin();
+      kurelRecovery.pending = {unsaved: unsaved};
+      kurelRecovery.schedule(false);
+    },
+
+    picture: function() {
+      var bytes = new Uint8Array(64000 + 768);
+      bytes.set(HEAPU8.subarray(kurelRecovery.canvas, kurelRecovery.canvas + 64000));
+      bytes.set(HEAPU8.subarray(kurelRecovery.palette, kurelRecovery.palette + 768), 64000);
+      return bytes;
+    },
+
+    // Writes the pending copy soon when asked or when it is one that no
+    // change is missing from, else once a second has passed since the last.
+    // Never while the program is still in the call that told of the change:
+    // a commit tells before it copies its rows into the picture.
+    schedule: function(soon) {
+      if (kurelRecovery.pending === null || kurelRecovery.writing) return;
+      soon = soon || !kurelRecovery.pending.unsaved;
+      var wait = soon ? 0 : Math.max(0, kurelRecovery.lastWrite + kurelRecovery.intervalMs - performance.now());
+      if (kurelRecovery.timer !== null) {
+        if (!soon) return;
+        clearTimeout(kurelRecovery.timer);
+      }
+      kurelRecovery.timer = setTimeout(function() {
+        kurelRecovery.timer = null;
+        if (kurelRecovery.pending !== null && !kurelRecovery.writing && !kurelRecovery.ended) kurelRecovery.write();
+      }, wait);
+    },
+
+    // The picture and the palette in force as they are now, with the
+    // state of the latest change.
     write: function() {
-      var copy = kurelRecovery.pending;
+      var copy = {bytes: kurelRecovery.picture(), unsaved: kurelRecovery.pending.unsaved, time: Date.now()};
       kurelRecovery.pending = null;
       kurelRecovery.writing = true;
       kurelRecovery.lastWrite = performance.now();
-      kurelStore.putRecord(kurelRecovery.store, kurelRecovery.page, copy).then(function() {
+      kurelStore.putRecord(kurelRecovery.store, kurelRecovery.pageKey(), copy).then(function() {
         kurelRecovery.writing = false;
         if (!kurelRecovery.ended) kurelRecovery.schedule(false);
       });
@@ -96,7 +124,7 @@ mergeInto(LibraryManager.library, {
         var live = found[1];
         kurelRecovery.offers = [];
         records.forEach(function(record) {
-          if (record.key === kurelRecovery.page || live.indexOf(kurelRecovery.lockPrefix + record.key) >= 0) return;
+          if (record.key === kurelRecovery.pageKey() || live.indexOf(kurelRecovery.lockPrefix + record.key) >= 0) return;
           var copy = record.value;
           if (copy && copy.unsaved && copy.bytes instanceof Uint8Array && copy.bytes.length === 64000 + 768) {
             kurelRecovery.offers.push(record);
@@ -140,19 +168,30 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  kurel_publish_picture__deps: ['$kurelRecovery'],
+  kurel_publish_picture: function(canvas, palette) {
+    kurelRecovery.canvas = canvas;
+    kurelRecovery.palette = palette;
+    // For tests and curious visitors: the picture and the palette in force.
+    Module['kurelPicture'] = kurelRecovery.picture;
+  },
+
   kurel_picture_state__deps: ['$kurelRecovery'],
-  kurel_picture_state: function(copy, unsaved) {
+  kurel_picture_state: function(unsaved) {
     kurelRecovery.armQuestion(unsaved !== 0);
-    kurelRecovery.keep(HEAPU8.slice(copy, copy + 64000 + 768), unsaved !== 0);
+    kurelRecovery.keep(unsaved !== 0);
   },
 
   kurel_offer_recovery__deps: ['$kurelRecovery', '$callUserCallback'],
-  kurel_offer_recovery: function(copy) {
+  kurel_offer_recovery: function(picture, palette) {
     return Asyncify.handleSleep(function(wakeUp) {
       var found = kurelRecovery.offers === null ? kurelRecovery.findOffers() : Promise.resolve();
       found.then(kurelRecovery.nextRestored).then(function(record) {
         kurelRecovery.offered = record === null ? null : record.key;
-        if (record !== null) HEAPU8.set(record.value.bytes, copy);
+        if (record !== null) {
+          HEAPU8.set(record.value.bytes.subarray(0, 64000), picture);
+          HEAPU8.set(record.value.bytes.subarray(64000), palette);
+        }
         callUserCallback(function() { wakeUp(record === null ? 0 : 1); });
       });
     });
@@ -178,7 +217,7 @@ mergeInto(LibraryManager.library, {
       if (kurelRecovery.timer !== null) clearTimeout(kurelRecovery.timer);
       kurelRecovery.armQuestion(false);
       // After any copy still being written: transactions on one store run in order.
-      kurelStore.removeRecord(kurelRecovery.store, kurelRecovery.page).then(function() {
+      kurelStore.removeRecord(kurelRecovery.store, kurelRecovery.pageKey()).then(function() {
         callUserCallback(wakeUp);
       });
     });

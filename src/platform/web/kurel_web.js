@@ -8,8 +8,9 @@
 // For tests and curious visitors the page also offers Module.kurelScreen()
 // (the 64000 display bytes and the 768 DAC bytes), Module.kurelStats (waits,
 // draws and frames the program copied, so far), Module.kurelStoreBusy()
-// (store operations not yet ended) and Module.kurelFolder() (the names in
-// the program's folder).
+// (store operations not yet ended), Module.kurelFolder(hidden) (the names
+// in the program's folder) and Module.kurelPicture() (the 64000 bytes of the
+// picture and the 768 of the palette in force, kurel_recovery.js).
 
 mergeInto(LibraryManager.library, {
   $kurelPage__deps: ['$kurelFiles', '$kurelStore', '$kurelKeys', '$kurelPng', '$kurelOffline'],
@@ -158,7 +159,7 @@ mergeInto(LibraryManager.library, {
     Object.defineProperty(kurelPage.stats, 'frames', {get: function() { return HEAPU32[frames >> 2]; }});
     Module['kurelStats'] = kurelPage.stats;
     Module['kurelStoreBusy'] = function() { return kurelStore.busy; };
-    Module['kurelFolder'] = kurelFiles.names;
+    Module['kurelFolder'] = function(hidden) { return kurelFiles.names(hidden === true); };
   },
 
   kurel_draw__deps: ['$kurelPage'],

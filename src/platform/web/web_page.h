@@ -62,14 +62,18 @@ int kurel_keys_reach_program();
 
 // ---------------------------------------------------------------- kurel_recovery.js
 
-// The picture's state after a change: copy holds the picture and palette in
-// force (64000 + 768 bytes) for this page's recovery copy; unsaved arms the
-// question before leaving, or disarms it.
-void kurel_picture_state(const std::uint8_t* copy, int unsaved);
+// Where the picture and the palette in force are, for the page's debug export.
+void kurel_publish_picture(const std::uint8_t* canvas, const std::uint8_t* palette);
+
+// The picture's state after a change: the picture and palette in force go
+// to this page's recovery copy soon; unsaved arms the question before
+// leaving, or disarms it.
+void kurel_picture_state(int unsaved);
 
 // Offers the next recovery copy that a closed page left unsaved; 1 when the
-// user chose to restore it (its bytes are then in copy), 0 when none is left.
-int kurel_offer_recovery(std::uint8_t* copy);
+// user chose to restore it (its 64000 pixels and 768 palette bytes are then
+// in picture and palette), 0 when none is left.
+int kurel_offer_recovery(std::uint8_t* picture, std::uint8_t* palette);
 
 // Whether the copy restored last is now in a file (then it is removed).
 void kurel_recovery_stored(int stored);

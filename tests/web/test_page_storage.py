@@ -1,0 +1,291 @@
+"""The page keeps every picture: the browser test of its store, in headless
+Chromium as test_browser.py drives it. Two tabs saving under different names
+and under one name, as two programs on one disk; a store that is full (the
+quota forced to 1000 bytes) making a save a failed write and refusing files
+put in, with the page working on and its keys the browser's once the program
+has ended; the browser's own question before a page with unsaved changes is
+left, and only then; and the recovery copy of a tab closed while drawing,
+restored byte for byte.
+
+Environment (ctest sets it): as test_browser.py's, and KUREL_BUILD_DIR for
+kurel-convert. Skipped (code 77) where Chromium or python3-websocket is missing.
+"""
+
+import base64
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import test_browser as tb  # noqa: E402
+
+ks = tb.ks
+web = tb.web
+CONVERT = os.path.join(ks._BUILD_DIR, "src", "kurel-convert")
+QUOTA_BYTES = 1000
+
+SAVE_PIC = "key f2\nwait 3\ntype pic\nkey enter\n" + tb.NOTICE
+
+
+def references():
+    """The screens and files of kurel-headless for the same actions."""
+    welcome = ks.run("wait 140\nshot welcome.raw\n")
+    drawing = ks.run(ks.READY + tb.POINTER_AT_REST + "shot ready.raw\n" + tb.DRAW_LINE + tb.POINTER_AT_REST +
+                     "shot drawn.raw\n" + SAVE_PIC + "key enter\nwait 4\n" + ks.QUIT + "wait 200\n")
+    ks.expect(drawing.code == 0 and drawing.exists("pic.K38"), "the headless run saves pic.K38", drawing)
+    full = ks.run(ks.READY + tb.POINTER_AT_REST + "key f2\nwait 3\ntype pic2\nkey enter\n" + tb.NOTICE +
+                  "shot refused.raw\nkey enter\nwait 4\nshot after.raw\n" + ks.QUIT + "wait 200\n",
+                  options=["--disk-full-after", "100"])
+    ks.expect(full.code == 0 and not full.exists("pic2.K38"), "the headless run cannot write pic2.K38", full)
+    opening = ks.run(ks.READY + tb.POINTER_AT_REST + "key f3\nwait 3\ntype pic\nkey enter\n" + tb.NOTICE +
+                     "shot loaded.raw\nkey enter\nwait 4\nshot opened.raw\n" + ks.QUIT + "wait 200\n",
+                     files={"pic.K38": drawing.read("pic.K38")})
+    ks.expect(opening.code == 0, "the headless run opens pic.K38", opening)
+    shots = {"welcome": welcome.raw_shot("welcome.raw"), "ready": drawing.raw_shot("ready.raw"),
+             "drawn": drawing.raw_shot("drawn.raw"), "refused": full.raw_shot("refused.raw"),
+             "after refused": full.raw_shot("after.raw"), "loaded": opening.raw_shot("loaded.raw"),
+             "opened": opening.raw_shot("opened.raw")}
+    ks.expect(shots["refused"][0] != shots["after refused"][0], "the refusal's notice is on its screen")
+    return shots, drawing.read("pic.K38")
+
+
+SHOTS, LINE_K38 = None, None
+
+
+def shots_and_picture():
+    global SHOTS, LINE_K38
+    if SHOTS is None:
+        SHOTS, LINE_K38 = references()
+    return SHOTS, LINE_K38
+
+
+def folder(page, hidden=False):
+    return page.browser.evaluate("Module.kurelFolder(%s)" % ("true" if hidden else "false"))
+
+
+def save(page, name):
+    """F2, the name, Enter: waits until the file is stored, then answers the notice."""
+    page.browser.front()
+    page.browser.key("F2")
+    time.sleep(0.1)
+    page.browser.type(name)
+    page.browser.key("Enter")
+    page.rest()
+    page.browser.wait_for("Module.kurelFolder().includes('%s.K38') && Module.kurelStoreBusy() === 0" % name, 10)
+    time.sleep(0.3)
+    page.browser.key("Enter")
+
+
+def draw_line(page):
+    page.press(*tb.LINE_TOOL)
+    page.release(*tb.LINE_TOOL)
+    page.press(*tb.LINE[0])
+    page.move(*tb.LINE[1], buttons=1)
+    time.sleep(0.05)
+    page.release(*tb.LINE[1])
+    page.rest()
+
+
+def download(page, name):
+    out = page.browser.evaluate("kurelTest.download('%s')" % name)
+    return None if out["bytes"] is None else base64.b64decode(out["bytes"])
+
+
+def picture(page):
+    return base64.b64decode(page.browser.evaluate("kurelTest.base64(Module.kurelPicture())"))
+
+
+def test_two_tabs_are_two_programs_on_one_disk():
+    shots, line_k38 = shots_and_picture()
+    with web.Site(tb.SITE) as site, web.Browser() as browser:
+        first = tb.Page(browser)
+        first.open(site.url)
+        first.start_editing(shots)
+        second = tb.Page(browser.new_tab(site.url))
+        second.opened()
+        second.start_editing(shots)
+
+        # Different names: each tab's save leaves the other's file alone, and
+        # the other tab lists it once its picker looks.
+        save(first, "one")
+        save(second, "two")
+        ks.expect("two.K38" not in folder(first), "the first tab's folder is not changed behind its back")
+        first.browser.front()
+        first.browser.key("F3")
+        first.browser.wait_for("Module.kurelFolder().includes('two.K38')", 5)
+        first.browser.key("Escape")
+        time.sleep(0.3)
+        first.browser.key("Enter")
+        first.rest()
+        first.shows(shots["ready"], "the frame loop after the cancelled open")
+        for page in (first, second):
+            page.browser.front()
+            page.open()
+            page.start_editing(shots)
+            ks.expect({"one.K38", "two.K38"} <= set(folder(page)), "both files survive a reload: %s" % folder(page))
+
+        # One name: the last save wins, and the other tab opens that picture.
+        save(first, "pic")
+        second.browser.front()
+        draw_line(second)
+        second.shows(shots["drawn"], "the line drawn in the second tab")
+        save(second, "pic")
+        first.browser.front()
+        first.open_picture("pic", shots["loaded"], shots["opened"])
+        ks.expect(download(first, "pic.K38") == line_k38, "the second tab's pic.K38 is the one kept")
+        ks.expect(download(first, "one.K38") is not None and download(second, "one.K38") is not None,
+                  "the other files are untouched")
+
+
+def test_a_full_store_refuses_saves_and_files_and_the_page_works_on():
+    shots, line_k38 = shots_and_picture()
+    with tempfile.TemporaryDirectory() as profile, web.Site(tb.SITE) as site:
+        with web.Browser(profile=profile) as browser:
+            page = tb.Page(browser)
+            page.open(site.url)
+            page.start_editing(shots)
+            draw_line(page)
+            page.shows(shots["drawn"], "the line drawn")
+            save(page, "pic")
+        # The quota takes effect only before the origin writes anything in a
+        # browser session: a new one on the same profile, the quota, then the page.
+        with web.Browser(profile=profile) as browser:
+            browser.send("Storage.overrideQuotaForOrigin", origin=site.url.rstrip("/"), quotaSize=QUOTA_BYTES)
+            page = tb.Page(browser)
+            page.open(site.url)
+            page.start_editing(shots)
+            browser.key("F2")
+            time.sleep(0.1)
+            browser.type("pic2")
+            browser.key("Enter")
+            page.rest()
+            page.shows(shots["refused"], "the failed write's notice")
+            browser.key("Enter")
+            page.shows(shots["after refused"], "the frame loop after the notice: the next key works")
+            ks.expect(folder(page, hidden=True) == ["pic.K38"], "no new or temporary file: %s" % folder(page, True))
+            ks.expect(download(page, "pic.K38") == line_k38, "the file stored before is intact")
+
+            # Files put in: refused with a note on the page, and the program goes on.
+            with tempfile.TemporaryDirectory() as files:
+                path = os.path.join(files, "art.pcx")
+                with open(path, "wb") as f:
+                    f.write(tb.pcx_picture())
+                browser.set_files("#files-in", [path])
+                browser.wait_for("!document.getElementById('note').hidden", 10)
+            note = browser.evaluate("document.getElementById('note').textContent")
+            ks.expect("art.pcx" in note and "storage" in note, "the note names the file and the storage: " + note)
+            ks.expect("art.pcx" not in folder(page), "a file the store refused is not in the folder")
+            page.open_picture("pic", shots["loaded"], shots["opened"])
+
+            # After the quit the keys are the browser's: Tab reaches "start
+            # again", Enter presses it.
+            browser.key("Escape")
+            time.sleep(0.1)
+            browser.key("Enter")
+            browser.wait_for("!document.getElementById('ended').hidden", 10)
+            browser.evaluate("document.activeElement.blur(); kurelTest.keys = []; true")
+            for _ in range(8):
+                browser.key("Tab")
+                if browser.evaluate("document.activeElement.id") == "start-again":
+                    break
+            ks.expect(browser.evaluate("document.activeElement.id") == "start-again", "Tab reaches start again")
+            ks.expect(not any(prevented for _, prevented in browser.evaluate("kurelTest.keys")),
+                      "the page leaves the keys to the browser")
+            browser.events.clear()
+            browser.key("Enter")
+            browser.wait_event("Page.loadEventFired")
+            page.opened()
+            browser.evaluate(tb.welcome_check(shots))
+            browser.wait_for("kurelTest.welcome()", 10)
+
+
+def leave(page):
+    """Reloads the page as a visitor would. True when the browser asked
+    first; the question is answered "stay" and the page stays."""
+    browser = page.browser
+    browser.events.clear()
+    browser.send_only("Page.reload")
+    deadline = time.monotonic() + 10
+    while True:
+        try:
+            event = browser.wait_event("Page.javascriptDialogOpening", timeout=0.2)
+            ks.expect(event["params"]["type"] == "beforeunload", "the question is the browser's own: %s" % event)
+            browser.send("Page.handleJavaScriptDialog", accept=False)
+            return True
+        except web.DevToolsError:
+            pass
+        if any(e.get("method") == "Page.loadEventFired" for e in browser.events):
+            page.opened()
+            return False
+        ks.expect(time.monotonic() < deadline, "the page neither asked nor reloaded")
+
+
+def test_leaving_is_warned_while_unsaved_and_a_closed_tab_is_recovered():
+    shots, line_k38 = shots_and_picture()
+    with web.Site(tb.SITE) as site, web.Browser() as browser:
+        page = tb.Page(browser)
+        page.open(site.url)
+        page.start_editing(shots)
+        ks.expect(not leave(page), "nothing drawn: the page is left without a question")
+        page.start_editing(shots)
+        draw_line(page)
+        page.shows(shots["drawn"], "the line drawn")
+        ks.expect(leave(page), "a line drawn and not saved: the browser asks before the page is left")
+        page.shows(shots["drawn"], "the line still there after staying")
+        save(page, "pic")
+        ks.expect(not leave(page), "saved: the page is left without a question")
+
+        # A tab closed while drawing: the next page offers its picture back.
+        drawing = tb.Page(browser.new_tab(site.url))
+        drawing.opened()
+        drawing.start_editing(shots)
+        draw_line(drawing)
+        drawing.shows(shots["drawn"], "the line drawn in the tab to be closed")
+        before = picture(drawing)
+        time.sleep(1.5)   # a copy at most once a second: the last change is in by now
+        locks = "navigator.locks.query().then(function(state) { return state.held.length; })"
+        held = browser.evaluate(locks)
+        browser.close_tab(drawing.browser)
+        # A page holds a lock as long as it lives: the closed tab's is let go
+        # a moment after the tab is gone.
+        browser.wait_for(locks + ".then(function(n) { return n < %d; })" % held, 5)
+
+        again = tb.Page(browser.new_tab(site.url))
+        again.browser.wait_for("!document.getElementById('recovery').hidden", 10)
+        ks.expect(again.browser.evaluate("document.activeElement.id") == "recovery-restore",
+                  "the keys reach the question")
+        again.browser.key("Enter")
+        again.opened()
+        again.start_editing(shots)
+        ks.expect("recovered.K38" in folder(again), "restored as recovered.K38: %s" % folder(again))
+        restored = download(again, "recovered.K38")
+        ks.expect(restored is not None, "recovered.K38 is listed to take out")
+        with tempfile.TemporaryDirectory() as where:
+            k38, raw = os.path.join(where, "recovered.K38"), os.path.join(where, "recovered.raw")
+            with open(k38, "wb") as f:
+                f.write(restored)
+            subprocess.run([CONVERT, k38, raw], check=True)
+            with open(raw, "rb") as f:
+                got = f.read()
+            ks.expect(got == before, "its picture and palette are the closed tab's, byte for byte")
+        ks.expect(restored == line_k38, "recovered.K38 is the picture saved as it was drawn")
+
+        # Restored once: the next page offers nothing.
+        browser.close_tab(again.browser)
+        last = tb.Page(browser.new_tab(site.url))
+        last.opened()
+        last.start_editing(shots)
+        ks.expect(last.browser.evaluate("document.getElementById('recovery').hidden"), "nothing is offered twice")
+
+
+if __name__ == "__main__":
+    if web.chromium_path() is None:
+        print("skipped: chromium is not installed")
+        sys.exit(77)
+    if not all(os.path.exists(os.path.join(tb.SITE, name)) for name in tb.PAGE_FILES):
+        print("no page in %s: scripts/build-web.sh builds it" % tb.SITE)
+        sys.exit(1)
+    ks.main(globals())
