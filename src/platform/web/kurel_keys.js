@@ -28,7 +28,7 @@ mergeInto(LibraryManager.library, {
       ['Ctrl+Z', 'Ctrl+Z, undo', 'KeyZ', 'z', true],
       ['Ctrl+Y', 'Ctrl+Y, redo', 'KeyY', 'y', true],
     ],
-    // The field always holds this one character before what is typed, so
+    // The field always holds this one character, the caret after it, so
     // that a Backspace of the soft keyboard, which removes it, is seen.
     sentinel: '\u00a0',
     field: null,
@@ -52,11 +52,7 @@ mergeInto(LibraryManager.library, {
       if (event.isComposing) return;
       var field = kurelKeys.field;
       var value = field.value;
-      if (value.charAt(0) === kurelKeys.sentinel) {
-        value = value.slice(1);
-      } else {
-        kurelKeys.press('Backspace', 'Backspace', false);
-      }
+      if (value.indexOf(kurelKeys.sentinel) < 0) kurelKeys.press('Backspace', 'Backspace', false);
       kurelKeys.text(value.split(kurelKeys.sentinel).join(''));
       kurelKeys.clearField();
     },
