@@ -12,7 +12,8 @@ kurel-headless) while the page yields once for several of them.
 
 On a phone-sized touch screen, without any key event: the key bar and its
 text field (typed into as a soft keyboard types, with input events only)
-draw, save, undo and open a picture, screens compared with kurel-headless;
+draw, save, undo and open a picture, hide the panel and quit, screens compared
+with kurel-headless;
 the picture comes out as PNG from the files list and as the picture in
 force, each equal to kurel-convert's PNG of the same file through Pillow;
 the files list follows the folder and deletes a file when asked twice.
@@ -452,10 +453,11 @@ def touch_references(tool, start, end):
                  "mouseraw %d %d\npress left\nwait 2\nmouseraw %d %d\nwait 2\nrelease\nwait 2\n" % (start + end) +
                  "shot drawn.raw\nkey f2\nwait 3\ntype touchxy\nkey backspace\nkey backspace\nkey enter\nwait 25\n"
                  "shot saved.raw\nkey enter\nwait 4\nkey 26\nwait 3\nshot undone.raw\n"
-                 "key f3\nwait 3\ntype touch\nkey enter\nwait 25\nshot loaded.raw\nkey enter\nwait 4\nshot opened.raw\n" +
-                 ks.QUIT + "wait 200\n")
+                 "key f3\nwait 3\ntype touch\nkey enter\nwait 25\nshot loaded.raw\nkey enter\nwait 4\nshot opened.raw\n"
+                 "key tab\nwait 3\nshot hidden.raw\nkey tab\nwait 3\nkey esc\nwait 3\nshot quit.raw\nkey enter\nwait 200\n")
     ks.expect(run.code == 0 and run.exists("touch.K38"), "the headless run saves touch.K38", run)
-    shots = {name: run.raw_shot(name + ".raw") for name in ("ready", "drawn", "saved", "undone", "loaded", "opened")}
+    shots = {name: run.raw_shot(name + ".raw")
+             for name in ("ready", "drawn", "saved", "undone", "loaded", "opened", "hidden", "quit")}
     ks.expect(shots["drawn"][0] != shots["undone"][0], "the headless line is undone")
     return shots, run.read("touch.K38")
 
@@ -689,6 +691,16 @@ def test_touch_png_offline_and_install():
             browser.evaluate(ANSWER % "yes, delete")
             browser.wait_for("!Module.kurelFolder().includes('art.pcx') && "
                              "!document.querySelector('#files-out-list a[download=\"art.pcx\"]')", 10)
+
+            # Tab hides the panel and shows it again; Esc asks, Enter quits.
+            page.key("Tab")
+            page.shows(touch_shots["hidden"], "the panel hidden with Tab from the key bar")
+            page.key("Tab")
+            page.shows(touch_shots["opened"], "the panel shown again")
+            page.key("Escape")
+            page.shows(touch_shots["quit"], "the quit question after Esc from the key bar")
+            page.key("Enter")
+            browser.wait_for("!document.getElementById('ended').hidden", 10)
 
             # Installable, and after one visit the page starts offline.
             errors = browser.send("Page.getInstallabilityErrors")["installabilityErrors"]
