@@ -12,16 +12,16 @@ kurel-headless) while the page yields once for several of them.
 
 On a phone-sized touch screen, without any key event: the key bar and its
 text field (typed into as a soft keyboard types, with input events only)
-draw, save, undo and open a picture, hide the panel and quit, screens compared
-with kurel-headless;
-the picture comes out as PNG from the files list and as the picture in
-force, each equal to kurel-convert's PNG of the same file through Pillow;
+draw, save, undo and open a picture, hide the panel and quit, screens
+compared with kurel-headless; the picture comes out as PNG from the files
+list and as the picture in force, each equal to kurel-convert's PNG of the
+same file through Pillow;
 the files list follows the folder and deletes a file when asked twice.
 The page is installable, starts offline after one visit, and a new build
 of the page takes over with "a new version is ready: reload".
 
-Environment (ctest sets it): KUREL_WEB_SITE (the page's folder), and what
-kurel_scenario.py reads (KUREL_HEADLESS, KUREL_DATA_FILE).
+Environment (ctest sets it): KUREL_WEB_SITE (the page's folder), KUREL_CONVERT,
+and what kurel_scenario.py reads (KUREL_HEADLESS, KUREL_DATA_FILE).
 Skipped (code 77) where Chromium or python3-websocket is missing.
 """
 
