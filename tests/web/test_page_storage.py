@@ -202,6 +202,49 @@ def test_a_full_store_refuses_saves_and_files_and_the_page_works_on():
             browser.wait_for("kurelTest.welcome()", 10)
 
 
+# The folder as the first build of the page kept it: Emscripten's IDBFS, one
+# database for the whole folder.
+OLD_FOLDER = """new Promise(function(resolve, reject) {
+  var request = indexedDB.open('/kurel', 21);
+  request.onupgradeneeded = function() {
+    request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', {unique: false});
+  };
+  request.onsuccess = function() {
+    var db = request.result, t = db.transaction(['FILE_DATA'], 'readwrite'), store = t.objectStore('FILE_DATA');
+    store.put({timestamp: new Date(), mode: 16877}, '/kurel');
+    store.put({timestamp: new Date(), mode: 33188,
+               contents: Uint8Array.from(atob('%s'), function(c) { return c.charCodeAt(0); })}, '/kurel/old.K38');
+    t.oncomplete = function() { db.close(); resolve(true); };
+    t.onabort = reject;
+  };
+})"""
+
+
+def test_the_earlier_pages_files_come_over_and_the_help_line_tells_of_the_storage():
+    shots, line_k38 = shots_and_picture()
+    with web.Site(tb.SITE) as site, web.Browser() as browser:
+        page = tb.Page(browser)
+        page.open(site.url)
+        browser.evaluate(OLD_FOLDER % base64.b64encode(line_k38).decode())
+        page.open()
+        ks.expect("old.K38" in folder(page), "the earlier page's file is in the folder: %s" % folder(page))
+        databases = "indexedDB.databases().then(function(l) { return l.map(function(d) { return d.name; }); })"
+        ks.expect("/kurel" not in browser.evaluate(databases), "the earlier page's database is gone")
+        page.open()
+        ks.expect(download(page, "old.K38") == line_k38, "the file came over byte for byte, and stays")
+
+        # The first save asks the browser to keep the storage; the help line says what it answered.
+        state = "document.getElementById('storage-state').textContent"
+        ks.expect(browser.evaluate(state) == "" or browser.evaluate("navigator.storage.persisted()"),
+                  "before a save the help line promises nothing")
+        page.start_editing(shots)
+        save(page, "pic")
+        browser.wait_for(state + " !== ''", 5)
+        kept = browser.evaluate("navigator.storage.persisted()")
+        ks.expect(browser.evaluate(state).endswith("files kept for good" if kept else "when short of room"),
+                  "the help line tells what the browser granted: %r" % browser.evaluate(state))
+
+
 def leave(page):
     """Reloads the page as a visitor would. True when the browser asked
     first; the question is answered "stay" and the page stays."""
