@@ -94,6 +94,13 @@ def download(page, name):
     return None if out["bytes"] is None else base64.b64decode(out["bytes"])
 
 
+def editing(page, shots):
+    """The page of a tab just opened, taken to the frame loop."""
+    page.opened()
+    page.start_editing(shots)
+    return page
+
+
 def picture(page):
     return base64.b64decode(page.browser.evaluate("kurelTest.base64(Module.kurelPicture())"))
 
@@ -101,12 +108,9 @@ def picture(page):
 def test_two_tabs_are_two_programs_on_one_disk():
     shots, line_k38 = shots_and_picture()
     with web.Site(tb.SITE) as site, web.Browser() as browser:
-        first = tb.Page(browser)
-        first.open(site.url)
-        first.start_editing(shots)
-        second = tb.Page(browser.new_tab(site.url))
-        second.opened()
-        second.start_editing(shots)
+        browser.open(site.url)
+        first = editing(tb.Page(browser), shots)
+        second = editing(tb.Page(browser.new_tab(site.url)), shots)
 
         # Different names: each tab's save leaves the other's file alone, and
         # the other tab lists it once its picker looks.
@@ -202,6 +206,59 @@ def test_a_full_store_refuses_saves_and_files_and_the_page_works_on():
             browser.wait_for("kurelTest.welcome()", 10)
 
 
+# The folder as the first build of the page kept it: Emscripten's IDBFS, one
+# database for the whole folder.
+OLD_FOLDER = """new Promise(function(resolve, reject) {
+  var request = indexedDB.open('/kurel', 21);
+  request.onupgradeneeded = function() {
+    request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', {unique: false});
+  };
+  request.onsuccess = function() {
+    var db = request.result, t = db.transaction(['FILE_DATA'], 'readwrite'), store = t.objectStore('FILE_DATA');
+    store.put({timestamp: new Date(), mode: 16877}, '/kurel');
+    store.put({timestamp: new Date(), mode: 33188,
+               contents: Uint8Array.from(atob('%s'), function(c) { return c.charCodeAt(0); })}, '/kurel/old.K38');
+    t.oncomplete = function() { db.close(); resolve(true); };
+    t.onabort = reject;
+  };
+})"""
+
+
+def test_the_earlier_pages_files_come_over_and_the_help_line_tells_of_the_storage():
+    shots, line_k38 = shots_and_picture()
+    with web.Site(tb.SITE) as site, web.Browser() as browser:
+        page = tb.Page(browser)
+        page.open(site.url)
+        browser.evaluate(OLD_FOLDER % base64.b64encode(line_k38).decode())
+        page.open()
+        ks.expect("old.K38" in folder(page), "the earlier page's file is in the folder: %s" % folder(page))
+        databases = "indexedDB.databases().then(function(l) { return l.map(function(d) { return d.name; }); })"
+        ks.expect("/kurel" not in browser.evaluate(databases), "the earlier page's database is gone")
+        page.open()
+        ks.expect(download(page, "old.K38") == line_k38, "the file came over byte for byte, and stays")
+
+        # The first save asks the browser to keep the storage; the help line says what it answered.
+        state = "document.getElementById('storage-state').textContent"
+        ks.expect(browser.evaluate(state) == "" or browser.evaluate("navigator.storage.persisted()"),
+                  "before a save the help line promises nothing")
+        page.start_editing(shots)
+        save(page, "pic")
+        browser.wait_for(state + " !== ''", 5)
+        kept = browser.evaluate("navigator.storage.persisted()")
+        ks.expect(browser.evaluate(state).endswith("files kept for good" if kept else "when short of room"),
+                  "the help line tells what the browser granted: %r" % browser.evaluate(state))
+
+        # A file outside the folder would be lost at the next visit: it is a failed write.
+        browser.key("F2")
+        time.sleep(0.1)
+        browser.type("/tmp/pic")
+        browser.key("Enter")
+        page.rest()
+        page.shows(shots["refused"], "the failed write's notice for a file outside the folder")
+        browser.key("Enter")
+        page.shows(shots["after refused"], "the frame loop after the notice")
+
+
 def leave(page):
     """Reloads the page as a visitor would. True when the browser asked
     first; the question is answered "stay" and the page stays."""
@@ -226,9 +283,8 @@ def leave(page):
 def test_leaving_is_warned_while_unsaved_and_a_closed_tab_is_recovered():
     shots, line_k38 = shots_and_picture()
     with web.Site(tb.SITE) as site, web.Browser() as browser:
-        page = tb.Page(browser)
-        page.open(site.url)
-        page.start_editing(shots)
+        browser.open(site.url)
+        page = editing(tb.Page(browser), shots)
         ks.expect(not leave(page), "nothing drawn: the page is left without a question")
         page.start_editing(shots)
         draw_line(page)
@@ -239,9 +295,7 @@ def test_leaving_is_warned_while_unsaved_and_a_closed_tab_is_recovered():
         ks.expect(not leave(page), "saved: the page is left without a question")
 
         # A tab closed while drawing: the next page offers its picture back.
-        drawing = tb.Page(browser.new_tab(site.url))
-        drawing.opened()
-        drawing.start_editing(shots)
+        drawing = editing(tb.Page(browser.new_tab(site.url)), shots)
         draw_line(drawing)
         drawing.shows(shots["drawn"], "the line drawn in the tab to be closed")
         before = picture(drawing)
@@ -275,9 +329,7 @@ def test_leaving_is_warned_while_unsaved_and_a_closed_tab_is_recovered():
 
         # Restored once: the next page offers nothing.
         browser.close_tab(again.browser)
-        last = tb.Page(browser.new_tab(site.url))
-        last.opened()
-        last.start_editing(shots)
+        last = editing(tb.Page(browser.new_tab(site.url)), shots)
         ks.expect(last.browser.evaluate("document.getElementById('recovery').hidden"), "nothing is offered twice")
 
 

@@ -48,6 +48,57 @@ mergeInto(LibraryManager.library, {
       FS.rename(arriving, kurelFiles.folder + '/' + name);
     },
 
+    // The page as it was first built kept the whole folder in a database of
+    // its own (named "/kurel", by Emscripten's IDBFS): its files come over
+    // once, each one not in the store yet, and the old database is removed
+    // when all of them are in. Resolves when done, whatever happened.
+    bringOverOldFolder: function() {
+      var old = kurelFiles.folder;
+      if (typeof indexedDB === 'undefined' || !indexedDB.databases) return Promise.resolve();
+      return indexedDB.databases().then(function(databases) {
+        if (!databases.some(function(database) { return database.name === old; })) return null;
+        return new Promise(function(resolve) {
+          var request = indexedDB.open(old);
+          request.onerror = function() { resolve(null); };
+          request.onsuccess = function() {
+            var db = request.result;
+            var files = [];
+            if (!db.objectStoreNames.contains('FILE_DATA')) {
+              db.close();
+              resolve(files);
+              return;
+            }
+            var transaction = db.transaction(['FILE_DATA'], 'readonly');
+            transaction.objectStore('FILE_DATA').openCursor().onsuccess = function(event) {
+              var cursor = event.target.result;
+              if (!cursor) return;
+              var path = String(cursor.key);
+              var name = path.slice(old.length + 1);
+              var entry = cursor.value;
+              if (path.indexOf(old + '/') === 0 && kurelStore.usableName(name) && entry &&
+                  entry.contents instanceof Uint8Array) {
+                files.push({name: name, bytes: entry.contents});
+              }
+              cursor.continue();
+            };
+            transaction.oncomplete = function() { db.close(); resolve(files); };
+            transaction.onabort = function() { db.close(); resolve(null); };
+          };
+        });
+      }).then(function(files) {
+        if (files === null) return;
+        var all = files.filter(function(file) { return !(file.name in kurelStore.known); });
+        return Promise.all(all.map(function(file) {
+          return kurelStore.put(file.name, file.bytes).then(function(stored) {
+            if (stored) kurelFiles.writeIntoFolder(file.name, file.bytes);
+            return stored;
+          });
+        })).then(function(stored) {
+          if (stored.every(function(ok) { return ok; })) indexedDB.deleteDatabase(old);
+        });
+      }).catch(function(error) { console.warn('kurel: the files of the earlier page were not brought over', error); });
+    },
+
     // A name the chooser gives, as a name in the folder: its last part, not
     // hidden, or null when nothing of it is usable.
     folderName: function(name) {
@@ -230,7 +281,12 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep(function(wakeUp) {
       FS.mkdir(kurelFiles.folder);
       kurelStore.refresh(kurelFiles.folder).then(function(ok) {
-        if (!ok) kurelFiles.note('the browser gives this page no storage: files cannot be kept');
+        if (!ok) {
+          kurelFiles.note('the browser gives this page no storage: files cannot be kept');
+          return;
+        }
+        return kurelFiles.bringOverOldFolder();
+      }).then(function() {
         FS.chdir(kurelFiles.folder);
         callUserCallback(wakeUp);
       });
