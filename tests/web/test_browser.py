@@ -503,12 +503,14 @@ class TouchPage(Page):
         raise ks.ScenarioFailure("no touch point clear of rounding for %d, %d" % (x, y))
 
     def finger(self, point, to=None):
-        """A touch at point, moved to another point if given, then lifted."""
+        """A touch at point, moved to another point if given, then lifted:
+        held a tenth of a second each, as a finger's tap lasts, so that a
+        busy machine's page sees it in a frame."""
         self.browser.touch("touchStart", [point])
-        time.sleep(0.05)
+        time.sleep(0.1)
         if to is not None:
             self.browser.touch("touchMove", [to])
-            time.sleep(0.05)
+            time.sleep(0.1)
         self.browser.touch("touchEnd", [])
         time.sleep(0.05)
 
