@@ -19,12 +19,16 @@ void driver_position(float logical_x, float logical_y, std::int16_t& x, std::int
 constexpr std::uint64_t min_press_ms = 40;
 
 // Time (milliseconds) until which each driver button (left, right, middle)
-// counts as held.
+// counts as held; and whether a press has not yet been read: a press is held
+// for min_press_ms from its first reading on, however late that reading
+// comes (a tap on a busy page).
 extern std::uint64_t button_held_until[3];
+extern bool button_press_unseen[3];
 
 // Notes a press of the driver button with this mask bit (0 left, 1 right,
 // 2 middle) at time now_ms.
 void note_driver_button_press(int bit, std::uint64_t now_ms);
 
-// The driver's mask: the buttons held now, and those pressed shortly before now_ms.
+// The driver's mask: the buttons held now, and those whose press was first
+// read shortly before now_ms.
 std::int16_t driver_buttons_held(std::int16_t held_mask, std::uint64_t now_ms);
