@@ -657,18 +657,22 @@ def test_touch_png_offline_and_install():
             ks.expect(not small, "the files list's links and buttons fit a finger: %s" % small)
             ks.expect(same_picture(base64.b64decode(items["png"]), expected_png),
                       "touch.K38 as PNG is kurel-convert's PNG of it, pixel for pixel and colour for colour")
+            # Both downloaded as a user downloads them: a touch on the link, on the button.
             downloads = os.path.join(folder, "downloads")
             browser.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
-            page.tap("#picture-png")
-            downloaded = os.path.join(downloads, "picture.png")
-            deadline = time.monotonic() + 10
-            while not os.path.exists(downloaded) and time.monotonic() < deadline:
-                time.sleep(0.05)
-            ks.expect(os.path.exists(downloaded), "picture as PNG downloads picture.png: %s" %
-                      (os.listdir(downloads) if os.path.isdir(downloads) else "nothing"))
-            time.sleep(0.2)
-            with open(downloaded, "rb") as f:
-                ks.expect(same_picture(f.read(), expected_png), "picture as PNG is the picture and palette in force")
+            for target, name in (("#files-out-list a[aria-label='touch.K38 as PNG']", "touch.png"),
+                                 ("#picture-png", "picture.png")):
+                page.tap(target)
+                downloaded = os.path.join(downloads, name)
+                deadline = time.monotonic() + 10
+                while not os.path.exists(downloaded) and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                ks.expect(os.path.exists(downloaded), "%s downloads %s: %s" %
+                          (target, name, os.listdir(downloads) if os.path.isdir(downloads) else "nothing"))
+                time.sleep(0.2)
+                with open(downloaded, "rb") as f:
+                    ks.expect(same_picture(f.read(), expected_png),
+                              "%s, read by Pillow, is kurel-convert's PNG of touch.K38" % name)
 
             # The list follows the folder while open; a file is deleted when
             # asked twice, and stays when kept.
