@@ -8,7 +8,10 @@ chooses itself and once with the OpenGL renderer forced
 (SDL_RENDER_DRIVER=opengl). Not a test: nothing here is timed by ctest.
 
     bench/window_cost.py [--kurel build/src/kurel] [--data build/data/kurel380.dat] [--seconds 5]
-                         [-- KUREL-OPTION...]
+                         [--screen 1280x1024] [-- KUREL-OPTION...]
+
+The screen's size matters for --fullscreen: the picture is scaled to all
+of it (bench/window_cost.py --screen 2560x1600 -- --fullscreen).
 
 Needs Xvfb and xdotool. Figures of one run; a busy machine raises them.
 """
@@ -99,13 +102,15 @@ def main():
     parser.add_argument("--kurel", default=os.path.join(ROOT, "build", "src", "kurel"))
     parser.add_argument("--data", default=os.path.join(ROOT, "build", "data", "kurel380.dat"))
     parser.add_argument("--seconds", type=float, default=5)
+    parser.add_argument("--screen", default="1280x1024", help="the X server's screen, WIDTHxHEIGHT")
     parser.add_argument("options", nargs="*", help="options for kurel (after --), e.g. --scaling nearest")
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool"):
         if shutil.which(tool) is None:
             sys.exit(tool + " is not installed")
 
-    server, display = xvfb_server.start_xvfb((1280, 1024))
+    screen = tuple(int(side) for side in args.screen.split("x"))
+    server, display = xvfb_server.start_xvfb(screen)
     if server is None:
         sys.exit(display)
     try:
@@ -123,7 +128,8 @@ def main():
     for name, f in results:
         print("%-16s %13.1f%% %14.1f%% %14.1f%% %9.1f MB %8d" % (
             name, f["welcome box"], f["idle main loop"], f["pointer moving"], f["peak memory"], f["threads"]))
-    print("(shares of one core over %.0f s each; options: %s)" % (args.seconds, " ".join(args.options) or "none"))
+    print("(shares of one core over %.0f s each; screen %s; options: %s)" % (args.seconds, args.screen,
+                                                                          " ".join(args.options) or "none"))
 
 
 if __name__ == "__main__":
