@@ -13,7 +13,9 @@ chooses itself and once with the OpenGL renderer forced
 The screen's size matters for --fullscreen: the picture is scaled to all
 of it (bench/window_cost.py --screen 2560x1600 -- --fullscreen).
 
-Needs Xvfb and xdotool. Figures of one run; a busy machine raises them.
+Needs Xvfb and xdotool; openbox, where installed, manages the windows, as
+fullscreen needs a window manager. Figures of one run; a busy machine
+raises them.
 """
 import argparse
 import os
@@ -113,23 +115,33 @@ def main():
     server, display = xvfb_server.start_xvfb(screen)
     if server is None:
         sys.exit(display)
+    manager = None
+    home = tempfile.mkdtemp(prefix="kurel-cost-home-")
     try:
+        if shutil.which("openbox"):
+            manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=display, HOME=home),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1)
         base = {k: v for k, v in os.environ.items()
                 if k not in ("SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION")}
         base.update(DISPLAY=display, SDL_AUDIODRIVER="dummy")
         runs = [("kurel's choice", base), ("OpenGL forced", dict(base, SDL_RENDER_DRIVER="opengl"))]
         results = [(name, measure(args.kurel, args.options, args.data, args.seconds, env)) for name, env in runs]
     finally:
+        if manager is not None:
+            manager.terminate()
+            manager.wait()
         server.terminate()
         server.wait()
+        shutil.rmtree(home, ignore_errors=True)
 
     print("%-16s %14s %15s %15s %12s %8s" % ("renderer", "welcome box", "idle main loop", "pointer moving",
                                              "peak memory", "threads"))
     for name, f in results:
         print("%-16s %13.1f%% %14.1f%% %14.1f%% %9.1f MB %8d" % (
             name, f["welcome box"], f["idle main loop"], f["pointer moving"], f["peak memory"], f["threads"]))
-    print("(shares of one core over %.0f s each; screen %s; options: %s)" % (args.seconds, args.screen,
-                                                                          " ".join(args.options) or "none"))
+    print("(shares of one core over %.0f s each; screen %s%s; options: %s)" % (
+        args.seconds, args.screen, ", openbox" if manager is not None else "", " ".join(args.options) or "none"))
 
 
 if __name__ == "__main__":

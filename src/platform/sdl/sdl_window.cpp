@@ -402,7 +402,7 @@ void video_bios_set_mode(std::uint16_t mode) {
         SDL_ShowWindow(window);
         // The window manager tells the frame it puts around the window
         // soon after it is shown, or never where there is none.
-        if (!size_given && !fitted_to_frame && frame_wait_end == 0) frame_wait_end = now_tick() + 2 * counter_frequency;
+        if (!size_given && !fitted_to_frame && frame_wait_end == 0) frame_wait_end = now_tick() + counter_frequency;
         SDL_RaiseWindow(window);
         display_stale = true;
     } else {
