@@ -47,6 +47,9 @@ int texture_width = 0;            // the texture's size: the picture's, or the a
 int texture_height = 0;
 sharp_scaler scaler;
 bool close_pending = false;       // the user asked to close the window
+bool size_given = false;          // by --window: the window keeps it
+bool fitted_to_frame = false;     // the window's frame has been allowed for
+std::uint64_t frame_wait_end = 0; // until when a frame the window manager adds is waited for
 
 std::uint8_t shown[display_bytes];   // display memory as last drawn into the window
 std::uint32_t dac_colours[256];   // the DAC widened to 8 bits, in the texture's format
@@ -72,6 +75,8 @@ int ms_until(std::uint64_t tick) {
 void toggle_fullscreen() {
     const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // A program started in fullscreen learns the window's frame only now.
+    if (full && !size_given && !fitted_to_frame) frame_wait_end = now_tick() + counter_frequency;
     window_stale = true;
     display_stale = true;
 }
@@ -100,9 +105,6 @@ void handle_event(const SDL_Event& event) {
     }
 }
 
-bool size_given = false;          // by --window: the window keeps it
-bool fitted_to_frame = false;     // the window's frame has been allowed for
-std::uint64_t frame_wait_end = 0; // until when a frame the window manager adds is waited for
 
 // Sizes and places the window to fit the desktop's usable area (less the
 // panels) and the frame the window manager puts around it, as far as that
