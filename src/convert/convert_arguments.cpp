@@ -64,7 +64,9 @@ std::string format_list(bool for_writing, bool as_extensions) {
     std::string list;
     for (const format_row& row : format_table) {
         if (!(for_writing ? row.written : row.read) || (as_extensions && !row.extension)) continue;
-        list += (list.empty() ? "" : " ") + std::string(as_extensions ? "." : "") + row.name;
+        if (!list.empty()) list += ' ';
+        if (as_extensions) list += '.';
+        list += row.name;
     }
     return list;
 }

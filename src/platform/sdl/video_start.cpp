@@ -193,7 +193,11 @@ std::string no_window_reason(const display_failure& failure) {
             break;
         }
     }
-    if (wayland_set) reason += (reason.empty() ? "" : "; ") + std::string("no Wayland compositor at ") + wayland_display;
+    if (wayland_set) {
+        if (!reason.empty()) reason += "; ";
+        reason += "no Wayland compositor at ";
+        reason += wayland_display;
+    }
     return reason;
 }
 
