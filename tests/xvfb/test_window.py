@@ -389,6 +389,19 @@ def check_no_display():
         fail("without a display kurel took %.1f s to end" % took)
 
 
+def stop_all(programs, manager, server):
+    """Ends the programs still running, then the window manager and the X server."""
+    for program in programs:
+        if program is not None and program.poll() is None:
+            program.kill()
+            program.wait()
+    if manager is not None:
+        manager.terminate()
+        manager.wait()
+    server.terminate()
+    server.wait()
+
+
 def free_display():
     """A display number that no X server uses."""
     for number in range(99, 1000):
@@ -474,15 +487,7 @@ def check_small_screen(folder, home):
             program.wait()
         return fitted
     finally:
-        for program in programs:
-            if program.poll() is None:
-                program.kill()
-                program.wait()
-        if manager is not None:
-            manager.terminate()
-            manager.wait()
-        server.terminate()
-        server.wait()
+        stop_all(programs, manager, server)
 
 
 def check_missing_data_file(env, home):
@@ -601,14 +606,7 @@ def main():
                   "(%s), exact 5x6 blocks at 1600x1200 (%s)" % (shots[2] + shots[:2]))
         return 0
     finally:
-        if program is not None and program.poll() is None:
-            program.kill()
-            program.wait()
-        if manager is not None:
-            manager.terminate()
-            manager.wait()
-        server.terminate()
-        server.wait()
+        stop_all([program], manager, server)
         shutil.rmtree(home, ignore_errors=True)
 
 
