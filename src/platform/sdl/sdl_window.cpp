@@ -105,7 +105,6 @@ void handle_event(const SDL_Event& event) {
     }
 }
 
-
 // Sizes and places the window to fit the desktop's usable area (less the
 // panels) and the frame the window manager puts around it, as far as that
 // is known: before the window is shown it is not, so this is done again
@@ -123,9 +122,8 @@ void fit_window_to_desktop() {
     default_window_size(room_width, room_height, width, height);
     int now_width = 0, now_height = 0;
     SDL_GetWindowSize(window, &now_width, &now_height);
-    if (width == now_width && height == now_height && room_width >= width && room_height >= height &&
-        !fitted_to_frame)
-        return;
+    // Without a frame to allow for, a window of the right size stays where SDL put it.
+    if (!fitted_to_frame && width == now_width && height == now_height) return;
     SDL_SetWindowSize(window, width, height);
     SDL_SetWindowPosition(window, usable.x + left + std::max(room_width - width, 0) / 2,
                           usable.y + top + std::max(room_height - height, 0) / 2);
