@@ -222,6 +222,10 @@ class Convert(unittest.TestCase):
         self.convert_ok("sig.raw", "sig.kr3")
         self.convert_ok("sig.kr3", "back.raw")
         self.assertEqual(contents("back.raw"), raw)
+        # As such it is RAW, not PNG, to a prefix too.
+        self.convert_ok("raw:sig.raw", "again.raw")
+        self.assertEqual(contents("again.raw"), raw)
+        self.assertEqual(run_convert("png:sig.raw", "again.kr3")[::2], (1, "kurel-convert: sig.raw: not a PNG picture\n"))
 
     def test_standard_streams_match_the_file_forms(self):
         self.convert_ok("src.png", "src.pcx")
