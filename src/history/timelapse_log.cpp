@@ -18,8 +18,9 @@ constexpr std::size_t record_head_bytes = 4 + 1;
 constexpr std::size_t longest_record = record_head_bytes + palette_bytes + max_coded_bytes(page_bytes);
 
 // The store gets what the budget leaves after the first frame, the latest
-// state, the two pages a merge works in, and the record being made.
-constexpr std::size_t store_bytes = timelapse_budget - 4 * page_bytes - 2 * palette_bytes - longest_record;
+// state, the two pages a merge works in, the record being made and the one
+// a merge makes.
+constexpr std::size_t store_bytes = timelapse_budget - 4 * page_bytes - 2 * palette_bytes - 2 * longest_record;
 static_assert(store_bytes >= 64 * longest_record, "the store holds many changes of any size");
 
 std::uint8_t store[store_bytes];
@@ -34,6 +35,7 @@ palette_table latest_palette{};
 const std::uint8_t no_change[page_bytes] = {};
 std::uint8_t merged_change[page_bytes];
 std::uint8_t record[longest_record];
+std::uint8_t merged_record[longest_record];
 
 std::size_t replay_at = 0;
 
@@ -52,19 +54,21 @@ record_view view_of(const std::uint8_t* r) {
     return {head + coding_size, palette ? r + record_head_bytes : nullptr, r + head, coding_size};
 }
 
-// Makes the record of a change into `record`: the palette after it, when
-// given, and the coding that is already in place after the head. Returns
-// its size.
-std::size_t finish_record(const std::uint8_t* palette, std::size_t coding_size) {
+// Makes the record of a change in r (record or merged_record): the palette
+// after it, when given, and the coding that is already in place after the
+// head. Returns its size.
+std::size_t finish_record(std::uint8_t* r, const std::uint8_t* palette, std::size_t coding_size) {
     const std::uint32_t size32 = static_cast<std::uint32_t>(coding_size);
-    std::memcpy(record, &size32, 4);
-    record[4] = palette ? palette_changed : 0;
-    if (palette) std::memcpy(record + record_head_bytes, palette, palette_bytes);
+    std::memcpy(r, &size32, 4);
+    r[4] = palette ? palette_changed : 0;
+    if (palette) std::memcpy(r + record_head_bytes, palette, palette_bytes);
     return record_head_bytes + (palette ? palette_bytes : 0) + coding_size;
 }
 
-// Where the coding of a record goes in `record`, by whether it has a palette.
-std::uint8_t* coding_place(bool palette) { return record + record_head_bytes + (palette ? palette_bytes : 0); }
+// Where the coding of a record goes in r, by whether it has a palette.
+std::uint8_t* coding_place(std::uint8_t* r, bool palette) {
+    return r + record_head_bytes + (palette ? palette_bytes : 0);
+}
 
 // Merges every second change into the one after it: each pair of changes
 // becomes one record in place, the later palette with the two codings'
@@ -86,12 +90,11 @@ void thin_store() {
         apply_change(first.coding, first.coding_size, merged_change, page_bytes);
         apply_change(second.coding, second.coding_size, merged_change, page_bytes);
         const std::uint8_t* palette = second.palette ? second.palette : first.palette;
-        palette_table palette_copy;
-        if (palette) std::memcpy(palette_copy.data(), palette, palette_bytes);
-        const std::size_t coded = code_change(no_change, merged_change, page_bytes, coding_place(palette != nullptr));
-        const std::size_t size = finish_record(palette ? palette_copy.data() : nullptr, coded);
+        const std::size_t coded =
+            code_change(no_change, merged_change, page_bytes, coding_place(merged_record, palette != nullptr));
+        const std::size_t size = finish_record(merged_record, palette, coded);
         if (write + size <= pair_end) {
-            std::memcpy(store + write, record, size);
+            std::memcpy(store + write, merged_record, size);
             write += size;
             ++kept;
         } else {
@@ -124,9 +127,9 @@ bool keep_record(std::size_t size) {
 // bytes; the rest stays) with the palette in force.
 void log_picture(const std::uint8_t* picture, std::size_t bytes) {
     const bool palette = current_palette != latest_palette;
-    const std::size_t coded = code_change(latest_page, picture, bytes, coding_place(palette));
+    const std::size_t coded = code_change(latest_page, picture, bytes, coding_place(record, palette));
     if (coded == 0 && !palette) return;
-    if (!keep_record(finish_record(palette ? current_palette.data() : nullptr, coded))) return;
+    if (!keep_record(finish_record(record, palette ? current_palette.data() : nullptr, coded))) return;
     std::memcpy(latest_page, picture, bytes);
     latest_palette = current_palette;
 }
