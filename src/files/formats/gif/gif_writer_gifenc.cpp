@@ -91,6 +91,9 @@ bool gif_add_frame(const std::uint8_t* pixels, const palette_table& palette, std
     for (int y = 0; y < h; ++y)
         std::copy_n(pixels + static_cast<std::size_t>(a.y0 + y) * gif_width + a.x0, w,
                     rectangle.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    // The page's encoder gives the first frame the global table: a first
+    // frame of another palette makes that palette the global one.
+    if (first_frame) global_palette = palette;
     std::uint8_t table[768];
     const bool local = palette != global_palette;
     if (local) widen(palette, table);
