@@ -20,11 +20,14 @@ constexpr int last_series_number = 9999;
 
 std::uint8_t replayed[page_bytes];
 
+// A file of that name in any letter case: the one that opens, or any of
+// several other-case spellings (which no save could replace).
 bool name_taken(const short_text& name) {
     const file_id file = open_existing(name.c_str());
     if (file != no_file) file_close(file);
     file_status();
-    return file != no_file;
+    directory_entry entry;
+    return file != no_file || first_match(name.c_str(), attribute_ordinary_files, entry);
 }
 
 // Takes the bytes coded so far to the file; false when a write failed.

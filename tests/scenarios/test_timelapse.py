@@ -102,6 +102,8 @@ def test_the_first_free_name():
         ({"timelapse.gif": b"x"}, {}, "timelapse-2.gif"),
         ({"TimeLapse.GIF": b"x", "timelapse-2.gif": b"x"}, {}, "timelapse-3.gif"),
         ({"timelapse-2.gif": b"x"}, {}, "timelapse.gif"),
+        # Two other-case spellings and none exact: no save could replace them.
+        ({"TimeLapse.gif": b"x", "TIMELAPSE.GIF": b"y"}, {}, "timelapse-2.gif"),
     ]
     for files, links, name in cases:
         r = run(dump("n0") + TIMELAPSE + fs.notice("made.raw"), files=files, links=links)
