@@ -51,17 +51,17 @@ format_result write_timelapse(const char* name) {
     replay_first_frame(replayed, palette);
     std::size_t left = timelapse_changes();
     std::vector<std::uint8_t> bytes;
-    bool coded = gif_begin(page_width, page_height, palette, true) &&
-                 gif_add_frame(replayed, palette, left == 0 ? last_frame_delay : frame_delay);
-    bool written = coded && pass_on(file, bytes);
-    while (coded && written && replay_next_frame(replayed, palette)) {
+    bool ok = gif_begin(page_width, page_height, palette, true) &&
+              gif_add_frame(replayed, palette, left == 0 ? last_frame_delay : frame_delay) && pass_on(file, bytes);
+    while (ok && replay_next_frame(replayed, palette)) {
         --left;
-        coded = gif_add_frame(replayed, palette, left == 0 ? last_frame_delay : frame_delay);
-        written = coded && pass_on(file, bytes);
+        ok = gif_add_frame(replayed, palette, left == 0 ? last_frame_delay : frame_delay) && pass_on(file, bytes);
     }
-    coded = coded && written && gif_end();
-    written = coded && pass_on(file, bytes);
-    if (!coded || !written) {
+    ok = ok && gif_end() && pass_on(file, bytes);
+    if (!ok) {
+        // Whatever stopped it, the writer lets go of its GIF and the file goes whole.
+        gif_end();
+        gif_take_bytes(bytes);
         file_discard(file);
         file_status();
         return format_result::write_failed;
