@@ -113,10 +113,20 @@ def test_the_first_free_name():
         expect_frames(r, name, ["n0"])
 
 
+def test_a_full_disk_at_any_byte_leaves_nothing():
+    drawing = tool("bar") + drag([(10, 10), (300, 120)]) + tool("line") + drag([(5, 5), (200, 190)])
+    size = len(run(drawing + TIMELAPSE + fs.notice("made.raw")).read("timelapse.gif"))
+    for limit, message in [(1, "error writing to file"), (size // 2, "error writing to file"),
+                           (size - 1, "error writing to file"), (size, "timelapse [timelapse.gif] created")]:
+        r = run(drawing + TIMELAPSE + fs.notice("made.raw"), options=["--disk-full-after", str(limit)])
+        fs.expect_box(r, "made.raw", message, fs.REST)
+        left = [n for n in r.names() if n not in ("kurel380.dat", "made.raw")]
+        wanted = ["timelapse.gif"] if limit == size else []
+        ks.expect(left == wanted, "the disk full after %d of %d bytes leaves %r: %r" % (limit, size, wanted, left), r)
+
+
 def test_failures_leave_nothing():
     cases = [
-        # The disk fills while the frames are written.
-        (["--disk-full-after", "500"], {}, "error writing to file"),
         # A link whose target's folder does not exist: the file cannot be made.
         ([], {"timelapse.gif": "missing/t.gif"}, "error creating [timelapse.gif]"),
         # A folder of that name, as the save command answers it.
