@@ -40,12 +40,14 @@ void keep_rectangle(indexed_picture& picture, const clipboard_extent& extent) {
 
 }  // namespace
 
-bool decode_picture_input(std::span<const std::uint8_t> file, indexed_picture& picture, std::string& why, bool& cut) {
+bool decode_picture_input(std::span<const std::uint8_t> file, indexed_picture& picture, std::string& why, bool& cut,
+                          picture_type& read_as) {
     cut = false;
     picture.width = page_width;
     picture.height = page_height;
     format_result result = format_result::loaded;
     picture_type type = detect_picture_type_bytes(file);
+    read_as = type;
     // A PNG of the page's size becomes the picture as it is decoded.
     if (type != picture_type::png) picture.pixels.assign(page_bytes, 0);
     page_handle page = picture.pixels.data();
@@ -107,6 +109,7 @@ bool decode_picture_input(std::span<const std::uint8_t> file, indexed_picture& p
         case png_result::damaged:
             // RAW pixels may begin with the signature, as the program knows.
             if (file.size() >= raw_file_bytes) {
+                read_as = picture_type::raw;
                 picture.pixels.assign(page_bytes, 0);
                 result = decode_raw(file, picture.pixels.data(), picture.palette);
                 break;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/formats/indexed_picture.h"
+#include "files/formats/picture_type.h"
 
 // What the converter reads, for messages.
 extern const char* const formats_read;
@@ -15,6 +16,8 @@ extern const char* const formats_read;
 // Decodes a whole file into picture: 320x200 for every format but BIT (its
 // rectangle); a PNG of another size is placed at the top left of a 320x200
 // picture of index 0. cut tells whether the picture was larger and lost its
-// right or bottom part. False, with the reason in why ("not a valid k38
-// file", ...), when the file is no picture that can be read.
-bool decode_picture_input(std::span<const std::uint8_t> file, indexed_picture& picture, std::string& why, bool& cut);
+// right or bottom part; read_as the format the file was read as. False,
+// with the reason in why ("not a valid k38 file", ...), when the file is no
+// picture that can be read.
+bool decode_picture_input(std::span<const std::uint8_t> file, indexed_picture& picture, std::string& why, bool& cut,
+                          picture_type& read_as);

@@ -45,7 +45,8 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t kurel_file_png(const char* name) {
     indexed_picture picture;
     std::string why;
     bool cut = false;
-    if (!decode_picture_input(file, picture, why, cut)) return 0;
+    picture_type read_as = picture_type::raw;
+    if (!decode_picture_input(file, picture, why, cut, read_as)) return 0;
     return keep_png(picture);
 }
 
