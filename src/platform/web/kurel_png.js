@@ -4,16 +4,21 @@
 // written as an indexed PNG with the picture's palette (main.cpp).
 
 mergeInto(LibraryManager.library, {
+  $kurelPng__deps: ['$FS'],
   $kurelPng: {
     // The PNG the program made last, or null when it made none.
     taken: function(size) {
       return size > 0 ? HEAPU8.slice(_kurel_png_bytes(), _kurel_png_bytes() + size) : null;
     },
 
+    // Files larger than this are not read for a PNG: the program's memory
+    // is fixed, and a file read whole must leave room for its picture.
+    largestFile: 16 * 1024 * 1024,
+
     // A file of the folder as PNG; null for a file that is no picture the
-    // program reads, and once the program has ended.
+    // program reads (or too large to read), and once the program has ended.
     ofFile: function(path) {
-      if (kurelPage.ended) return null;
+      if (kurelPage.ended || FS.stat(path).size > kurelPng.largestFile) return null;
       return kurelPng.taken(kurelPage.withStrings(function() { return _kurel_file_png(allocateUTF8OnStack(path)); }));
     },
 
