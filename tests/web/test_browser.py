@@ -598,6 +598,148 @@ ANSWER = ("Array.from(document.querySelectorAll('#files-out-list button')).find(
           " return b.textContent === %r; }).click(); true")
 
 
+def draw_save_and_open_by_touch(browser, page):
+    """From the welcome box, with the key bar and fingers only: a line, saved
+    as touch, undone and opened again. Returns the headless run's touch.K38."""
+    tool_point, tool = page.driver_point(*LINE_TOOL)
+    start_point, start = page.driver_point(*TOUCH_LINE[0])
+    end_point, end = page.driver_point(*TOUCH_LINE[1])
+    shots, k38 = touch_references(tool, start, end)
+    page.key("Enter")
+    page.key("Enter")
+    page.shows(shots["ready"], "the frame loop after Enter twice on the key bar")
+    page.finger(tool_point)
+    page.finger(start_point, end_point)
+    page.shows(shots["drawn"], "the line drawn by touch")
+    pointers = browser.evaluate("kurelTest.pointers")
+    ks.expect([p[1:] for p in pointers if p[0] == "pointerdown"] ==
+              [[tool_point[0], tool_point[1], "touch"], [start_point[0], start_point[1], "touch"]],
+              "the canvas felt the touches where they were: %s" % pointers)
+
+    # Saved as "touch" with the key bar and the soft keyboard; undone with
+    # Ctrl+Z from the key bar; opened again with F3.
+    page.key("F2")
+    page.tap("#key-type")
+    page.soft_keyboard("touch")
+    browser.type("xy")           # a keyboard's keys into the field: each character once
+    page.soft_backspace()
+    page.key("Backspace")
+    page.key("Enter")
+    page.shows(shots["saved"], "the notice after saving touch")
+    page.key("Enter")
+    page.key("KeyZ")
+    page.shows(shots["undone"], "the line undone with Ctrl+Z from the key bar")
+    page.key("F3")
+    page.soft_keyboard("touch")
+    page.key("Enter")
+    page.shows(shots["loaded"], "the notice after opening touch")
+    page.key("Enter")
+    page.shows(shots["opened"], "the picture of touch.K38")
+    return shots, k38
+
+
+def check_png_out(browser, page, k38, downloads):
+    """touch.K38 as PNG from the files list, and picture as PNG, each
+    kurel-convert's PNG of touch.K38 through Pillow, downloaded by a touch."""
+    expected_png = converted_png("touch.K38", k38)
+    items = browser.evaluate(files_out_touch())
+    ks.expect("png" in items, "the files list offers touch.K38 and touch.K38 as PNG: %s" % items.get("names"))
+    ks.expect(base64.b64decode(items["file"]) == k38, "the page's touch.K38 is the headless run's")
+    ks.expect(items["pngName"] == "touch.png", "the PNG is named touch.png: %s" % items["pngName"])
+    small = browser.evaluate("kurelTest.smallTargets(%d)" % MIN_BUTTON_PIXELS)
+    ks.expect(not small, "the files list's links and buttons fit a finger: %s" % small)
+    ks.expect(same_picture(base64.b64decode(items["png"]), expected_png),
+              "touch.K38 as PNG is kurel-convert's PNG of it, pixel for pixel and colour for colour")
+    browser.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+    for target, name in (("#files-out-list a[aria-label='touch.K38 as PNG']", "touch.png"),
+                         ("#picture-png", "picture.png")):
+        page.tap(target)
+        downloaded = os.path.join(downloads, name)
+        deadline = time.monotonic() + 10
+        while not os.path.exists(downloaded) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        ks.expect(os.path.exists(downloaded), "%s downloads %s: %s" %
+                  (target, name, os.listdir(downloads) if os.path.isdir(downloads) else "nothing"))
+        time.sleep(0.2)
+        with open(downloaded, "rb") as f:
+            ks.expect(same_picture(f.read(), expected_png),
+                      "%s, read by Pillow, is kurel-convert's PNG of touch.K38" % name)
+
+
+def check_files_list_follows_and_deletes(browser):
+    """With the files list open: a file put in appears (as PNG too); deleting
+    asks first, keeps the file when kept, and removes it when confirmed."""
+    pcx = pcx_picture()
+    with tempfile.TemporaryDirectory() as chosen:
+        path = os.path.join(chosen, "art.pcx")
+        with open(path, "wb") as f:
+            f.write(pcx)
+        browser.set_files("#files-in", [path])
+        browser.wait_for("!!" + ART_PNG_LINK, 10)
+    art_png = browser.evaluate("kurelTest.fetched(%s)" % ART_PNG_LINK)
+    ks.expect(same_picture(base64.b64decode(art_png), converted_png("art.pcx", pcx)),
+              "art.pcx as PNG is kurel-convert's PNG of it")
+    browser.evaluate(DELETE_ART)
+    question = browser.evaluate("Array.from(document.querySelectorAll('#files-out-list .question'))"
+                                ".map(function(q) { return q.textContent; })")
+    ks.expect(question == ["delete art.pcx?"], "deleting asks first: %s" % question)
+    browser.evaluate(ANSWER % "keep it")
+    time.sleep(0.3)
+    ks.expect("art.pcx" in browser.evaluate("Module.kurelFolder()"), "a file kept stays")
+    browser.evaluate(DELETE_ART)
+    browser.evaluate(ANSWER % "yes, delete")
+    browser.wait_for("!Module.kurelFolder().includes('art.pcx') && "
+                     "!document.querySelector('#files-out-list a[download=\"art.pcx\"]')", 10)
+
+
+def check_installable_and_offline(browser, page, welcome):
+    """No installability errors, a manifest read without errors, and after
+    this visit a reload with the network off reaches the welcome box."""
+    errors = browser.send("Page.getInstallabilityErrors")["installabilityErrors"]
+    ks.expect(errors == [], "the page is installable: %s" % errors)
+    manifest = browser.send("Page.getAppManifest")
+    ks.expect(manifest.get("errors") == [] and '"short_name": "Kurel"' in manifest.get("data", ""),
+              "the web app manifest is read without errors: %s" % manifest.get("errors"))
+    browser.wait_for("Module.kurelOffline()", 10)
+    browser.send("Network.enable")
+    browser.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                 uploadThroughput=-1)
+    browser.reload(ignore_cache=False)
+    page.opened()
+    browser.evaluate(welcome_check(welcome))
+    browser.wait_for("kurelTest.welcome()", 10)
+    names = browser.evaluate("Module.kurelFolder()")
+    ks.expect("touch.K38" in names and "art.pcx" not in names, "offline, the folder is as it was left: %s" % names)
+    browser.send("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                 uploadThroughput=-1)
+
+
+def check_new_build_takes_over(browser, page, site_copy):
+    """A new build on the server: the next start takes it over and says so;
+    a reload runs it, from a cache of its own, the old one gone."""
+    with open(os.path.join(site_copy, "index.html")) as f:
+        html = f.read()
+    with open(os.path.join(site_copy, "index.html"), "w") as f:
+        f.write(html.replace("</body>", "<p id=\"next-build\" hidden></p></body>"))
+    with open(os.path.join(site_copy, "sw.js")) as f:
+        worker = f.read()
+    with open(os.path.join(site_copy, "sw.js"), "w") as f:
+        f.write(worker.replace("var cacheName = 'kurel-", "var cacheName = 'kurel-next"))
+    browser.reload(ignore_cache=False)
+    page.opened()
+    browser.wait_for("!document.getElementById('new-version').hidden", 20)
+    notice = browser.evaluate("document.getElementById('new-version').textContent.replace(/\\s+/g, ' ')")
+    ks.expect("a new version is ready: reload" in notice, "the page says a new version is ready: %r" % notice)
+    browser.events.clear()
+    browser.evaluate("document.getElementById('reload').click(); true")
+    browser.wait_event("Page.loadEventFired")
+    page.opened()
+    ks.expect(browser.evaluate("document.getElementById('next-build') !== null"),
+              "after the reload the page is the new build's")
+    caches = browser.evaluate("caches.keys()")
+    ks.expect(len(caches) == 1 and caches[0].startswith("kurel-next"), "only the new build's cache is left: %s" % caches)
+
+
 def test_touch_png_offline_and_install():
     with tempfile.TemporaryDirectory() as folder:
         site_copy = os.path.join(folder, "site")
@@ -606,152 +748,27 @@ def test_touch_png_offline_and_install():
             browser.phone(*PHONE)
             page = TouchPage(browser)
             page.open(site.url)
-            shots = welcome_reference()
-            browser.evaluate(welcome_check(shots))
+            welcome = welcome_reference()
+            browser.evaluate(welcome_check(welcome))
             browser.wait_for("kurelTest.welcome()", 10)
             check_phone_layout(browser)
-
-            tool_point, tool = page.driver_point(*LINE_TOOL)
-            start_point, start = page.driver_point(*TOUCH_LINE[0])
-            end_point, end = page.driver_point(*TOUCH_LINE[1])
-            touch_shots, k38 = touch_references(tool, start, end)
-            page.key("Enter")
-            page.key("Enter")
-            page.shows(touch_shots["ready"], "the frame loop after Enter twice on the key bar")
-            page.finger(tool_point)
-            page.finger(start_point, end_point)
-            page.shows(touch_shots["drawn"], "the line drawn by touch")
-            pointers = browser.evaluate("kurelTest.pointers")
-            ks.expect([p[1:] for p in pointers if p[0] == "pointerdown"] ==
-                      [[tool_point[0], tool_point[1], "touch"], [start_point[0], start_point[1], "touch"]],
-                      "the canvas felt the touches where they were: %s" % pointers)
-
-            # Saved as "touch" with the key bar and the soft keyboard; undone
-            # with Ctrl+Z from the key bar; opened again with F3.
-            page.key("F2")
-            page.tap("#key-type")
-            page.soft_keyboard("touch")
-            browser.type("xy")           # a keyboard's keys into the field: each character once
-            page.soft_backspace()
-            page.key("Backspace")
-            page.key("Enter")
-            page.shows(touch_shots["saved"], "the notice after saving touch")
-            page.key("Enter")
-            page.key("KeyZ")
-            page.shows(touch_shots["undone"], "the line undone with Ctrl+Z from the key bar")
-            page.key("F3")
-            page.soft_keyboard("touch")
-            page.key("Enter")
-            page.shows(touch_shots["loaded"], "the notice after opening touch")
-            page.key("Enter")
-            page.shows(touch_shots["opened"], "the picture of touch.K38")
+            shots, k38 = draw_save_and_open_by_touch(browser, page)
             check_keys_reach_buttons(browser, page)
-
-            # Out as PNG: from the files list, and the picture in force.
-            expected_png = converted_png("touch.K38", k38)
-            items = browser.evaluate(files_out_touch())
-            ks.expect("png" in items, "the files list offers touch.K38 and touch.K38 as PNG: %s" % items.get("names"))
-            ks.expect(base64.b64decode(items["file"]) == k38, "the page's touch.K38 is the headless run's")
-            ks.expect(items["pngName"] == "touch.png", "the PNG is named touch.png: %s" % items["pngName"])
-            small = browser.evaluate("kurelTest.smallTargets(%d)" % MIN_BUTTON_PIXELS)
-            ks.expect(not small, "the files list's links and buttons fit a finger: %s" % small)
-            ks.expect(same_picture(base64.b64decode(items["png"]), expected_png),
-                      "touch.K38 as PNG is kurel-convert's PNG of it, pixel for pixel and colour for colour")
-            # Both downloaded as a user downloads them: a touch on the link, on the button.
-            downloads = os.path.join(folder, "downloads")
-            browser.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
-            for target, name in (("#files-out-list a[aria-label='touch.K38 as PNG']", "touch.png"),
-                                 ("#picture-png", "picture.png")):
-                page.tap(target)
-                downloaded = os.path.join(downloads, name)
-                deadline = time.monotonic() + 10
-                while not os.path.exists(downloaded) and time.monotonic() < deadline:
-                    time.sleep(0.05)
-                ks.expect(os.path.exists(downloaded), "%s downloads %s: %s" %
-                          (target, name, os.listdir(downloads) if os.path.isdir(downloads) else "nothing"))
-                time.sleep(0.2)
-                with open(downloaded, "rb") as f:
-                    ks.expect(same_picture(f.read(), expected_png),
-                              "%s, read by Pillow, is kurel-convert's PNG of touch.K38" % name)
-
-            # The list follows the folder while open; a file is deleted when
-            # asked twice, and stays when kept.
-            pcx = pcx_picture()
-            with tempfile.TemporaryDirectory() as chosen:
-                path = os.path.join(chosen, "art.pcx")
-                with open(path, "wb") as f:
-                    f.write(pcx)
-                browser.set_files("#files-in", [path])
-                browser.wait_for("!!" + ART_PNG_LINK, 10)
-            art_png = browser.evaluate("kurelTest.fetched(%s)" % ART_PNG_LINK)
-            ks.expect(same_picture(base64.b64decode(art_png), converted_png("art.pcx", pcx)),
-                      "art.pcx as PNG is kurel-convert's PNG of it")
-            browser.evaluate(DELETE_ART)
-            question = browser.evaluate("Array.from(document.querySelectorAll('#files-out-list .question'))"
-                                        ".map(function(q) { return q.textContent; })")
-            ks.expect(question == ["delete art.pcx?"], "deleting asks first: %s" % question)
-            browser.evaluate(ANSWER % "keep it")
-            time.sleep(0.3)
-            ks.expect("art.pcx" in browser.evaluate("Module.kurelFolder()"), "a file kept stays")
-            browser.evaluate(DELETE_ART)
-            browser.evaluate(ANSWER % "yes, delete")
-            browser.wait_for("!Module.kurelFolder().includes('art.pcx') && "
-                             "!document.querySelector('#files-out-list a[download=\"art.pcx\"]')", 10)
+            check_png_out(browser, page, k38, os.path.join(folder, "downloads"))
+            check_files_list_follows_and_deletes(browser)
 
             # Tab hides the panel and shows it again; Esc asks, Enter quits.
             page.key("Tab")
-            page.shows(touch_shots["hidden"], "the panel hidden with Tab from the key bar")
+            page.shows(shots["hidden"], "the panel hidden with Tab from the key bar")
             page.key("Tab")
-            page.shows(touch_shots["opened"], "the panel shown again")
+            page.shows(shots["opened"], "the panel shown again")
             page.key("Escape")
-            page.shows(touch_shots["quit"], "the quit question after Esc from the key bar")
+            page.shows(shots["quit"], "the quit question after Esc from the key bar")
             page.key("Enter")
             browser.wait_for("!document.getElementById('ended').hidden", 10)
 
-            # Installable, and after one visit the page starts offline.
-            errors = browser.send("Page.getInstallabilityErrors")["installabilityErrors"]
-            ks.expect(errors == [], "the page is installable: %s" % errors)
-            manifest = browser.send("Page.getAppManifest")
-            ks.expect(manifest.get("errors") == [] and '"short_name": "Kurel"' in manifest.get("data", ""),
-                      "the web app manifest is read without errors: %s" % manifest.get("errors"))
-            browser.wait_for("Module.kurelOffline()", 10)
-            browser.send("Network.enable")
-            browser.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
-                         uploadThroughput=-1)
-            browser.reload(ignore_cache=False)
-            page.opened()
-            browser.evaluate(welcome_check(shots))
-            browser.wait_for("kurelTest.welcome()", 10)
-            names = browser.evaluate("Module.kurelFolder()")
-            ks.expect("touch.K38" in names and "art.pcx" not in names, "offline, the folder is as it was left: %s" % names)
-            browser.send("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
-                         uploadThroughput=-1)
-
-            # A new build on the server: the next start takes it over and
-            # says so; a reload runs it, from a cache of its own.
-            with open(os.path.join(site_copy, "index.html")) as f:
-                html = f.read()
-            with open(os.path.join(site_copy, "index.html"), "w") as f:
-                f.write(html.replace("</body>", "<p id=\"next-build\" hidden></p></body>"))
-            with open(os.path.join(site_copy, "sw.js")) as f:
-                worker = f.read()
-            with open(os.path.join(site_copy, "sw.js"), "w") as f:
-                f.write(worker.replace("var cacheName = 'kurel-", "var cacheName = 'kurel-next"))
-            browser.reload(ignore_cache=False)
-            page.opened()
-            browser.wait_for("!document.getElementById('new-version').hidden", 20)
-            notice = browser.evaluate("document.getElementById('new-version').textContent.replace(/\\s+/g, ' ')")
-            ks.expect("a new version is ready: reload" in notice, "the page says a new version is ready: %r" % notice)
-            browser.events.clear()
-            browser.evaluate("document.getElementById('reload').click(); true")
-            browser.wait_event("Page.loadEventFired")
-            page.opened()
-            ks.expect(browser.evaluate("document.getElementById('next-build') !== null"),
-                      "after the reload the page is the new build's")
-            caches = browser.evaluate("caches.keys()")
-            ks.expect(len(caches) == 1 and caches[0].startswith("kurel-next"),
-                      "only the new build's cache is left: %s" % caches)
-
+            check_installable_and_offline(browser, page, welcome)
+            check_new_build_takes_over(browser, page, site_copy)
 
 if __name__ == "__main__":
     if web.chromium_path() is None:
