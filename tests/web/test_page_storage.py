@@ -280,14 +280,19 @@ def leave(page):
         ks.expect(time.monotonic() < deadline, "the page neither asked nor reloaded")
 
 
-def close_while_drawing(browser, url, shots):
-    """A tab of its own with the line drawn, closed a moment after: the
-    picture and palette it had in force."""
+def close_while_drawing(browser, url, shots, quit_first=False):
+    """A tab of its own with the line drawn, closed a moment after (with
+    quit_first, after the confirmed quit): the picture and palette it had in force."""
     drawing = editing(tb.Page(browser.new_tab(url)), shots)
     draw_line(drawing)
     drawing.shows(shots["drawn"], "the line drawn in the tab to be closed")
     before = picture(drawing)
     time.sleep(1.5)   # a copy at most once a second: the last change is in by now
+    if quit_first:
+        drawing.browser.key("Escape")
+        time.sleep(0.1)
+        drawing.browser.key("Enter")
+        drawing.browser.wait_for("!document.getElementById('ended').hidden", 10)
     locks = "navigator.locks.query().then(function(state) { return state.held.length; })"
     held = browser.evaluate(locks)
     browser.close_tab(drawing.browser)
@@ -344,8 +349,12 @@ def test_leaving_is_warned_while_unsaved_and_a_closed_tab_is_recovered():
         ks.expect(folder(discarding) == ["pic.K38", "recovered.K38"],
                   "a discarded picture makes no file: %s" % folder(discarding))
         browser.close_tab(discarding.browser)
+
+        # A drawing quit with the program's own question is let go.
+        close_while_drawing(browser, site.url, shots, quit_first=True)
         last = editing(tb.Page(browser.new_tab(site.url)), shots)
-        ks.expect(last.browser.evaluate("document.getElementById('recovery').hidden"), "nothing is offered twice")
+        ks.expect(last.browser.evaluate("document.getElementById('recovery').hidden"),
+                  "nothing is offered twice, nor after a confirmed quit")
 
 if __name__ == "__main__":
     if web.chromium_path() is None:
