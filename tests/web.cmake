@@ -33,6 +33,12 @@ set_tests_properties(web_gif_writer PROPERTIES
   FIXTURES_REQUIRED web_page
   ENVIRONMENT "KUREL_GIF_FRAMES=$<TARGET_FILE:gif_frames>;KUREL_GIF_FRAMES_WEB=node ${PROJECT_BINARY_DIR}/web/node/gif_frames.js")
 
+add_test(NAME web_serve COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/test_serve_web.py)
+set_tests_properties(web_serve PROPERTIES
+  FIXTURES_REQUIRED web_page
+  ENVIRONMENT "KUREL_WEB_SITE=${PROJECT_BINARY_DIR}/web/site"
+  TIMEOUT 60)
+
 file(GLOB web_keys_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web_keys/*.cpp)
 add_executable(test_web_keys ${web_keys_sources} ${PROJECT_SOURCE_DIR}/src/platform/web/web_keys.cpp)
 target_link_libraries(test_web_keys PRIVATE kurel_platform_host GTest::gtest_main)

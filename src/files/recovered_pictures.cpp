@@ -32,7 +32,9 @@ void restore_recovered_pictures() {
     palette_table palette;
     while (recovered_picture(picture.data(), palette.data())) {
         const short_text name = free_recovered_name();
-        const bool stored = !file_exists(name) && write_k38(name.c_str(), picture.data(), palette) == format_result::created;
+        // With every name taken there is none to write: never over a file.
+        const bool stored =
+            !file_exists(name) && write_k38(name.c_str(), picture.data(), palette) == format_result::created;
         recovered_picture_stored(stored);
         if (!stored) break;
     }

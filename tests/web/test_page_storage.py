@@ -280,6 +280,28 @@ def leave(page):
         ks.expect(time.monotonic() < deadline, "the page neither asked nor reloaded")
 
 
+def close_while_drawing(browser, url, shots, quit_first=False):
+    """A tab of its own with the line drawn, closed a moment after (with
+    quit_first, after the confirmed quit): the picture and palette it had in force."""
+    drawing = editing(tb.Page(browser.new_tab(url)), shots)
+    draw_line(drawing)
+    drawing.shows(shots["drawn"], "the line drawn in the tab to be closed")
+    before = picture(drawing)
+    time.sleep(1.5)   # a copy at most once a second: the last change is in by now
+    if quit_first:
+        drawing.browser.key("Escape")
+        time.sleep(0.1)
+        drawing.browser.key("Enter")
+        drawing.browser.wait_for("!document.getElementById('ended').hidden", 10)
+    locks = "navigator.locks.query().then(function(state) { return state.held.length; })"
+    held = browser.evaluate(locks)
+    browser.close_tab(drawing.browser)
+    # A page holds a lock as long as it lives: the closed tab's is let go a
+    # moment after the tab is gone.
+    browser.wait_for(locks + ".then(function(n) { return n < %d; })" % held, 5)
+    return before
+
+
 def test_leaving_is_warned_while_unsaved_and_a_closed_tab_is_recovered():
     shots, line_k38 = shots_and_picture()
     with web.Site(tb.SITE) as site, web.Browser() as browser:
@@ -295,25 +317,13 @@ def test_leaving_is_warned_while_unsaved_and_a_closed_tab_is_recovered():
         ks.expect(not leave(page), "saved: the page is left without a question")
 
         # A tab closed while drawing: the next page offers its picture back.
-        drawing = editing(tb.Page(browser.new_tab(site.url)), shots)
-        draw_line(drawing)
-        drawing.shows(shots["drawn"], "the line drawn in the tab to be closed")
-        before = picture(drawing)
-        time.sleep(1.5)   # a copy at most once a second: the last change is in by now
-        locks = "navigator.locks.query().then(function(state) { return state.held.length; })"
-        held = browser.evaluate(locks)
-        browser.close_tab(drawing.browser)
-        # A page holds a lock as long as it lives: the closed tab's is let go
-        # a moment after the tab is gone.
-        browser.wait_for(locks + ".then(function(n) { return n < %d; })" % held, 5)
-
+        before = close_while_drawing(browser, site.url, shots)
         again = tb.Page(browser.new_tab(site.url))
         again.browser.wait_for("!document.getElementById('recovery').hidden", 10)
         ks.expect(again.browser.evaluate("document.activeElement.id") == "recovery-restore",
                   "the keys reach the question")
         again.browser.key("Enter")
-        again.opened()
-        again.start_editing(shots)
+        again = editing(again, shots)
         ks.expect("recovered.K38" in folder(again), "restored as recovered.K38: %s" % folder(again))
         restored = download(again, "recovered.K38")
         ks.expect(restored is not None, "recovered.K38 is listed to take out")
@@ -326,12 +336,25 @@ def test_leaving_is_warned_while_unsaved_and_a_closed_tab_is_recovered():
                 got = f.read()
             ks.expect(got == before, "its picture and palette are the closed tab's, byte for byte")
         ks.expect(restored == line_k38, "recovered.K38 is the picture saved as it was drawn")
-
-        # Restored once: the next page offers nothing.
         browser.close_tab(again.browser)
-        last = editing(tb.Page(browser.new_tab(site.url)), shots)
-        ks.expect(last.browser.evaluate("document.getElementById('recovery').hidden"), "nothing is offered twice")
 
+        # Another, discarded with the keyboard: no file, and nothing offered after.
+        close_while_drawing(browser, site.url, shots)
+        discarding = tb.Page(browser.new_tab(site.url))
+        discarding.browser.wait_for("!document.getElementById('recovery').hidden", 10)
+        discarding.browser.key("Tab")
+        ks.expect(discarding.browser.evaluate("document.activeElement.id") == "recovery-discard", "Tab reaches discard")
+        discarding.browser.key("Space")
+        discarding = editing(discarding, shots)
+        ks.expect(folder(discarding) == ["pic.K38", "recovered.K38"],
+                  "a discarded picture makes no file: %s" % folder(discarding))
+        browser.close_tab(discarding.browser)
+
+        # A drawing quit with the program's own question is let go.
+        close_while_drawing(browser, site.url, shots, quit_first=True)
+        last = editing(tb.Page(browser.new_tab(site.url)), shots)
+        ks.expect(last.browser.evaluate("document.getElementById('recovery').hidden"),
+                  "nothing is offered twice, nor after a confirmed quit")
 
 if __name__ == "__main__":
     if web.chromium_path() is None:

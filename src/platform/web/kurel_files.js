@@ -112,6 +112,7 @@ mergeInto(LibraryManager.library, {
     putFilesIn: function(files) {
       kurelFiles.note('');
       var refused = [];
+      var unread = [];
       var all = Array.prototype.reduce.call(files, function(previous, file) {
         return previous.then(function() {
           var name = kurelFiles.folderName(file.name);
@@ -125,15 +126,18 @@ mergeInto(LibraryManager.library, {
             });
           }, function(error) {
             console.warn('kurel: cannot read ' + file.name, error);
-            refused.push(name);
+            unread.push(name);
           });
         });
       }, Promise.resolve());
       return all.then(function() {
+        var notes = [];
         if (refused.length > 0) {
-          kurelFiles.note('not put in, the browser would not store ' + (refused.length > 1 ? 'them' : 'it') +
-                          ' (its storage may be full): ' + refused.join(', '));
+          notes.push('not put in, the browser would not store ' + (refused.length > 1 ? 'them' : 'it') +
+                     ' (its storage may be full): ' + refused.join(', '));
         }
+        if (unread.length > 0) notes.push('not put in, could not be read: ' + unread.join(', '));
+        kurelFiles.note(notes.join('; '));
       });
     },
 

@@ -183,4 +183,15 @@ TEST_F(UnsavedChanges, ARecoveredPictureThatCannotBeWrittenIsKept) {
     EXPECT_EQ(files_in(dir_), 0u);
 }
 
+TEST_F(UnsavedChanges, WithEveryRecoveredNameTakenNoFileIsReplaced) {
+    const byte_vector earlier = {7};
+    touch("recovered.K38", earlier);
+    for (int n = 2; n <= 999; ++n) touch("recovered-" + std::to_string(n) + ".K38", earlier);
+    headless_offer_recovered_picture(copy_of(numbered_picture(6), numbered_palette(2)));
+    restore_recovered_pictures();
+    EXPECT_EQ(headless_recovered_picture_stored(), 0);
+    EXPECT_TRUE(file_bytes("recovered-999.K38") == earlier);
+    EXPECT_EQ(files_in(dir_), 999u);
+}
+
 }  // namespace
