@@ -527,6 +527,12 @@ class TouchPage(Page):
         self.browser.send("Input.insertText", text=text)
         time.sleep(0.05)
 
+    def soft_keyboard_forming(self, text):
+        """A word a phone's keyboard is still forming (a composition), not yet committed."""
+        ks.expect(self.browser.evaluate("document.activeElement.id") == "typing", "the text field has the focus")
+        self.browser.send("Input.imeSetComposition", text=text, selectionStart=len(text), selectionEnd=len(text))
+        time.sleep(0.05)
+
     def soft_backspace(self):
         """A phone keyboard's Backspace: the field loses a character, no key event."""
         self.browser.evaluate("document.execCommand('delete'); true")
@@ -630,7 +636,7 @@ def draw_save_and_open_by_touch(browser, page):
     page.key("KeyZ")
     page.shows(shots["undone"], "the line undone with Ctrl+Z from the key bar")
     page.key("F3")
-    page.soft_keyboard("touch")
+    page.soft_keyboard_forming("touch")   # Enter from the key bar takes the word first
     page.key("Enter")
     page.shows(shots["loaded"], "the notice after opening touch")
     page.key("Enter")

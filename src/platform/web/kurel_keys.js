@@ -32,6 +32,7 @@ mergeInto(LibraryManager.library, {
     // that a Backspace of the soft keyboard, which removes it, is seen.
     sentinel: '\u00a0',
     field: null,
+    composing: false,  // the device's keyboard is forming a word in the field
 
     press: function(code, key, ctrl) {
       if (kurelPage.ended) return;
@@ -49,11 +50,20 @@ mergeInto(LibraryManager.library, {
     // sentinel gone is a Backspace. A composition (a word the keyboard is
     // still forming) is taken when it ends.
     typed: function(event) {
-      if (event.isComposing) return;
+      if (event.isComposing || kurelKeys.composing) return;
       var field = kurelKeys.field;
       var value = field.value;
       if (value.indexOf(kurelKeys.sentinel) < 0) kurelKeys.press('Backspace', 'Backspace', false);
       kurelKeys.text(value.split(kurelKeys.sentinel).join(''));
+      kurelKeys.clearField();
+    },
+
+    // A word the device's keyboard is still forming goes to the program
+    // before a key of the bar does: the word is taken as it stands.
+    takeWord: function() {
+      if (!kurelKeys.composing) return;
+      kurelKeys.composing = false;
+      kurelKeys.text(kurelKeys.field.value.split(kurelKeys.sentinel).join(''));
       kurelKeys.clearField();
     },
 
@@ -80,7 +90,10 @@ mergeInto(LibraryManager.library, {
         // The focus stays where it is (the text field keeps the device's
         // keyboard up); the click gives the key.
         button.addEventListener('pointerdown', function(event) { event.preventDefault(); });
-        button.addEventListener('click', function() { kurelKeys.press(entry[2], entry[3], entry[4]); });
+        button.addEventListener('click', function() {
+          kurelKeys.takeWord();
+          kurelKeys.press(entry[2], entry[3], entry[4]);
+        });
         bar.appendChild(button);
       });
       var field = document.getElementById('typing');
@@ -99,7 +112,13 @@ mergeInto(LibraryManager.library, {
       bar.appendChild(type);
       bar.appendChild(field);
       field.addEventListener('input', kurelKeys.typed);
-      field.addEventListener('compositionend', kurelKeys.typed);
+      field.addEventListener('compositionstart', function() { kurelKeys.composing = true; });
+      field.addEventListener('compositionend', function(event) {
+        // Ended by takeWord already, when a key of the bar came first.
+        if (!kurelKeys.composing) return;
+        kurelKeys.composing = false;
+        kurelKeys.typed(event);
+      });
       field.addEventListener('blur', function() { field.hidden = true; });
 
       var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
