@@ -13,6 +13,7 @@
 #include "files/formats/picture_formats.h"
 #include "files/formats/picture_type.h"
 #include "files/formats/png_format.h"
+#include "history/timelapse_log.h"
 #include "history/undo_history.h"
 #include "history/unsaved_changes.h"
 #include "panel/boxes.h"
@@ -24,7 +25,8 @@ namespace {
 
 bool picture_opened = false;   // the command put a picture from a file in force
 
-// The picture is on the screen a moment before its palette.
+// The picture is on the screen a moment before its palette. A picture
+// opened is a new drawing: its timelapse begins with it.
 void show_new_picture(page_handle picture, const palette_table& palette) {
     picture_opened = true;
     current_palette = palette;
@@ -32,6 +34,7 @@ void show_new_picture(page_handle picture, const palette_table& palette) {
     copy_page(picture, screen_page);
     copy_page(picture, stage_page);
     apply_palette(current_palette);
+    start_timelapse();
 }
 
 // RAW, KR3 and K38 files, read into frame_page.
@@ -83,7 +86,8 @@ void open_clipboard_picture(const short_text& name) {
 }
 
 // PCX and BMP pictures, decoded into canvas_page: the screen is cleared to
-// the old palette's ui_black (PCX only) before the new palette is set.
+// the old palette's ui_black (PCX only) before the new palette is set. The
+// timelapse begins with the picture, as for show_new_picture.
 void show_decoded_picture(const palette_table& palette, bool clear_screen) {
     picture_opened = true;
     current_palette = palette;
@@ -92,6 +96,7 @@ void show_decoded_picture(const palette_table& palette, bool clear_screen) {
     copy_page(canvas_page, stage_page);
     apply_palette(current_palette);
     copy_page(canvas_page, screen_page);
+    start_timelapse();
 }
 
 void open_pcx(const short_text& name) {

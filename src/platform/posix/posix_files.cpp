@@ -341,6 +341,14 @@ void file_close(file_id file) {
     *f = open_file{};
 }
 
+void file_discard(file_id file) {
+    open_file* f = file_of(file);
+    if (f == nullptr) return;
+    close(f->descriptor);
+    if (f->writing) unlink(f->temporary.c_str());
+    *f = open_file{};
+}
+
 int file_status() {
     int status = pending_status;
     pending_status = 0;
