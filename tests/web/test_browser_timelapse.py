@@ -51,8 +51,8 @@ def test_ctrl_t_writes_the_timelapse_into_the_page_folder():
         browser.ctrl("t")
         page.shows(shots["made"], "the notice \"timelapse [timelapse.gif] created\"")
         browser.key("Enter")
-        # The notice comes once the store holds the file.
-        browser.wait_for("Module.kurelFolder().includes('timelapse.gif') && Module.kurelStoreBusy() === 0", 10)
+        # A file is stored before its notice comes: timelapse.gif is in the folder.
+        ks.expect("timelapse.gif" in browser.evaluate("Module.kurelFolder()"), "timelapse.gif is in the folder")
         out = browser.evaluate("kurelTest.download('timelapse.gif')")
         ks.expect(out["bytes"] is not None, "take files out lists timelapse.gif: %s" % out["names"])
         page_gif = os.path.join(os.path.dirname(headless_gif), "page.gif")

@@ -280,12 +280,15 @@ def leave(page):
         ks.expect(time.monotonic() < deadline, "the page neither asked nor reloaded")
 
 
-def close_while_drawing(browser, url, shots, quit_first=False):
-    """A tab of its own with the line drawn, closed a moment after (with
-    quit_first, after the confirmed quit): the picture and palette it had in force."""
-    drawing = editing(tb.Page(browser.new_tab(url)), shots)
-    draw_line(drawing)
-    drawing.shows(shots["drawn"], "the line drawn in the tab to be closed")
+def close_while_drawing(browser, url, shots, tabs=1, quit_first=False):
+    """Tabs of their own with the line drawn, closed a moment after (with
+    quit_first, after the confirmed quit): the picture and palette the last
+    had in force."""
+    drawings = [editing(tb.Page(browser.new_tab(url)), shots) for _ in range(tabs)]
+    for drawing in drawings:
+        drawing.browser.front()
+        draw_line(drawing)
+        drawing.shows(shots["drawn"], "the line drawn in the tab to be closed")
     before = picture(drawing)
     time.sleep(1.5)   # a copy at most once a second: the last change is in by now
     if quit_first:
@@ -295,10 +298,11 @@ def close_while_drawing(browser, url, shots, quit_first=False):
         drawing.browser.wait_for("!document.getElementById('ended').hidden", 10)
     locks = "navigator.locks.query().then(function(state) { return state.held.length; })"
     held = browser.evaluate(locks)
-    browser.close_tab(drawing.browser)
+    for drawing in drawings:
+        browser.close_tab(drawing.browser)
     # A page holds a lock as long as it lives: the closed tab's is let go a
     # moment after the tab is gone.
-    browser.wait_for(locks + ".then(function(n) { return n < %d; })" % held, 5)
+    browser.wait_for(locks + ".then(function(n) { return n <= %d; })" % (held - tabs), 5)
     return before
 
 
@@ -355,6 +359,27 @@ def test_leaving_is_warned_while_unsaved_and_a_closed_tab_is_recovered():
         last = editing(tb.Page(browser.new_tab(site.url)), shots)
         ks.expect(last.browser.evaluate("document.getElementById('recovery').hidden"),
                   "nothing is offered twice, nor after a confirmed quit")
+
+
+def test_pages_starting_at_once_offer_each_copy_once():
+    shots, _ = shots_and_picture()
+    with web.Site(tb.SITE) as site, web.Browser() as browser:
+        browser.open(site.url)
+        close_while_drawing(browser, site.url, shots, tabs=2)
+        # As a browser bringing back its tabs: the first page asks about one
+        # copy, the second, started meanwhile, about the other.
+        offering = "!document.getElementById('recovery').hidden"
+        pages = [tb.Page(browser.new_tab(site.url)) for _ in range(2)]
+        for page in pages:
+            page.browser.wait_for(offering, 10)
+        for page in pages:
+            page.browser.front()
+            page.browser.key("Enter")
+            editing(page, shots)
+            ks.expect(not page.browser.evaluate(offering), "each copy is offered once")
+        names = folder(pages[1])
+        ks.expect(names == ["recovered-2.K38", "recovered.K38"], "two copies, two files: %s" % names)
+
 
 if __name__ == "__main__":
     if web.chromium_path() is None:

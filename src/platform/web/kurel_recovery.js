@@ -9,13 +9,16 @@
 // Each page holds a Web Lock as long as it lives, so a page that starts can
 // tell copies of closed pages from those of pages still open: the copies
 // that closed pages left unsaved are offered back ("restore the picture you
-// were drawing" or "discard"), the others are cleared away.
+// were drawing" or "discard"), the others are cleared away. A page offers a
+// copy only while it holds that copy's lock too, so pages that start at once
+// never offer the same one.
 
 mergeInto(LibraryManager.library, {
   $kurelRecovery__deps: ['$kurelStore', '$kurelFiles'],
   $kurelRecovery: {
     store: 'recovery',
-    lockPrefix: 'kurel-page-',
+    lockPrefix: 'kurel-page-',     // held by each page as long as it lives
+    offerPrefix: 'kurel-offer-',   // held while a page offers a copy
     intervalMs: 1000,
     page: null,          // this page's key, made when the page starts (see pageKey)
     locked: false,       // begun: the lock asked for
@@ -28,6 +31,7 @@ mergeInto(LibraryManager.library, {
     ended: false,        // the program has ended: nothing more is written
     offers: null,        // copies of closed pages left unsaved, oldest first
     offered: null,       // the key of the copy being restored
+    offeredDone: null,   // lets go of its lock
 
     // The library is compiled into the page's script once: the key is made
     // by each page as it starts, not there.
@@ -156,13 +160,45 @@ mergeInto(LibraryManager.library, {
       });
     },
 
+    // Asks about one copy while this page alone holds the copy's own lock,
+    // and only if it is still in the store, so that pages starting at once
+    // (a browser bringing back its tabs) never both offer one copy. Resolves
+    // to {answer: true (restore), false (discard) or null (not asked), done}:
+    // done lets go of the lock once the copy is dealt with.
+    askAlone: function(record) {
+      var none = function() {};
+      if (!navigator.locks) {
+        return kurelRecovery.ask(record).then(function(answer) { return {answer: answer, done: none}; });
+      }
+      return new Promise(function(resolve) {
+        navigator.locks.request(kurelRecovery.offerPrefix + record.key, {ifAvailable: true}, function(lock) {
+          if (lock === null) {
+            resolve({answer: null, done: none});
+            return;
+          }
+          return kurelStore.getRecord(kurelRecovery.store, record.key).then(function(value) {
+            if (!value) {
+              resolve({answer: null, done: none});
+              return;
+            }
+            return new Promise(function(done) {
+              kurelRecovery.ask(record).then(function(answer) { resolve({answer: answer, done: done}); });
+            });
+          });
+        });
+      });
+    },
+
     // The next offer the user restores, or null when none is left.
     nextRestored: function() {
       if (kurelRecovery.offers.length === 0) return Promise.resolve(null);
       var record = kurelRecovery.offers.shift();
-      return kurelRecovery.ask(record).then(function(restore) {
-        if (restore) return record;
-        kurelStore.removeRecord(kurelRecovery.store, record.key);
+      return kurelRecovery.askAlone(record).then(function(asked) {
+        if (asked.answer) {
+          kurelRecovery.offeredDone = asked.done;
+          return record;
+        }
+        if (asked.answer === false) kurelStore.removeRecord(kurelRecovery.store, record.key).then(asked.done);
         return kurelRecovery.nextRestored();
       });
     },
@@ -200,13 +236,16 @@ mergeInto(LibraryManager.library, {
   kurel_recovery_stored__deps: ['$kurelRecovery', '$kurelStore', '$kurelFiles'],
   kurel_recovery_stored: function(stored) {
     if (kurelRecovery.offered === null) return;
+    var done = kurelRecovery.offeredDone;
     if (stored) {
-      kurelStore.removeRecord(kurelRecovery.store, kurelRecovery.offered);
+      kurelStore.removeRecord(kurelRecovery.store, kurelRecovery.offered).then(done);
     } else {
       kurelFiles.note('the picture you were drawing could not be put in the folder (the browser\'s storage may be ' +
                       'full): it is offered again next time');
+      done();
     }
     kurelRecovery.offered = null;
+    kurelRecovery.offeredDone = null;
   },
 
   kurel_forget_recovery__deps: ['$kurelRecovery', '$kurelStore', '$callUserCallback'],

@@ -176,8 +176,8 @@ mergeInto(LibraryManager.library, {
     },
 
     // One record of another object store ("recovery"): written, removed,
-    // or all of them read as [{key, value}] (null when the store could not
-    // be read).
+    // read (undefined when there is none), or all of them read as
+    // [{key, value}]; null when the store could not be read.
     putRecord: function(store, key, value) {
       return kurelStore.transact([store], 'readwrite', function(transaction) {
         transaction.objectStore(store).put(value, key);
@@ -188,6 +188,13 @@ mergeInto(LibraryManager.library, {
       return kurelStore.transact([store], 'readwrite', function(transaction) {
         transaction.objectStore(store).delete(key);
       });
+    },
+
+    getRecord: function(store, key) {
+      var value;
+      return kurelStore.transact([store], 'readonly', function(transaction) {
+        transaction.objectStore(store).get(key).onsuccess = function(event) { value = event.target.result; };
+      }).then(function(ok) { return ok ? value : null; });
     },
 
     allRecords: function(store) {
