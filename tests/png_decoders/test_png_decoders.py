@@ -117,6 +117,14 @@ def index(depth):
     return lambda x, y: ((x * 5 + y * 3 + x * y) % (1 << depth),)
 
 
+def rows_only(width, height, rows):
+    """An indexed picture of width x height whose image data holds only its first rows."""
+    raw = b"".join(b"\x00" + bytes((x * 3 + y) % 251 for x in range(width)) for y in range(rows))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0)) +
+            chunk(b"PLTE", bytes(c for entry in varied_palette(251) for c in entry)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
 GOOD = png(13, 11, 3, 8, index(8), varied_palette(256))
 
 
@@ -156,8 +164,11 @@ def cases():
         "an ancillary chunk with a wrong CRC": GOOD[:33] + chunk(b"tEXt", b"a\x00b", crc=1) + GOOD[33:],
         "an unknown ancillary chunk": GOOD[:33] + chunk(b"teSt", b"xyz") + GOOD[33:],
         "an unknown critical chunk": GOOD[:33] + chunk(b"TEST", b"xyz") + GOOD[33:],
-        "too large": png(1, 1, 0, 8, grey(8), ihdr_size=(9000, 9000)),
-        "wider than the limit": png(1, 1, 0, 8, grey(8), ihdr_size=(70000, 1)),
+        "interlaced, more pixels than the budget": png(1, 1, 0, 8, grey(8), ihdr_size=(3000, 3000), interlace=1),
+        "rows the page shows wider than the budget": png(1, 1, 2, 8, lambda x, y: (1, 2, 3), ihdr_size=(30000, 9000)),
+        "a size given without its data": png(1, 1, 0, 8, grey(8), ihdr_size=(9000, 9000)),
+        "9000x8000, only the rows the page shows there": rows_only(9000, 8000, 200),
+        "70000x2 RGB": png(70000, 2, 2, 8, lambda x, y: ((x // 300) % 7, y, 5)),
         "no palette": png(9, 9, 3, 8, index(8)),
         "a bit depth the colour type has not": png(9, 9, 2, 4, lambda x, y: (1, 2, 3)),
         "image data cut short": png(9, 9, 3, 8, index(8), varied_palette(256), idat=zlib.compress(b"\x00" * 40)),
@@ -180,6 +191,12 @@ def cases():
     table["an ancillary chunk before IHDR"] = GOOD[:8] + chunk(b"teSt", b"x") + GOOD[8:]
     table["a critical chunk before IHDR"] = GOOD[:8] + chunk(b"PLTE", b"\x01\x02\x03") + GOOD[8:]
     table["IHDR twice"] = GOOD[:33] + GOOD[8:]
+    adler = bytearray(GOOD)
+    idat_end = len(GOOD) - 12 - 4
+    adler[idat_end - 1] ^= 0x40
+    adler[idat_end:idat_end + 4] = struct.pack(">I", zlib.crc32(bytes(adler[33 + 12 + 768 + 4:idat_end])))
+    table["a wrong Adler-32"] = bytes(adler)
+    table["an invalid chunk name"] = GOOD[:33] + chunk(b"te\x00t", b"xyz") + GOOD[33:]
     table["the palette after the image data"] = GOOD[:33] + GOOD[33 + 12 + 768:-12] + GOOD[33:33 + 12 + 768] + GOOD[-12:]
     return table
 
@@ -356,6 +373,26 @@ def main():
         if kind not in kinds:
             failures += 1
             print("FAILED no case gives %s" % kind)
+    expect = {"interlaced, more pixels than the budget": "too large",
+              "rows the page shows wider than the budget": "too large",
+              "a size given without its data": "damaged",
+              "9000x8000, only the rows the page shows there": "decoded",
+              "70000x2 RGB": "decoded",
+              "a wrong Adler-32": "damaged", "an invalid chunk name": "damaged"}
+    names = list(table)
+    for what, result in expect.items():
+        answer = expected[names.index(what)]
+        if result_of(answer) != result:
+            failures += 1
+            print("FAILED %s: %s, not %s" % (what, result_of(answer), result))
+    big = expected[names.index("9000x8000, only the rows the page shows there")].split(b"\n", 3)
+    if big[2] != b"320 200 cut" or big[3][:320 * 200] != bytes((x * 3 + y) % 251 for y in range(200) for x in range(320)):
+        failures += 1
+        print("FAILED the top-left part of 9000x8000")
+    wide = expected[names.index("70000x2 RGB")].split(b"\n", 3)
+    if wide[2] != b"320 2 cut" or wide[3][:320] != bytes(x // 300 for x in range(320)):
+        failures += 1
+        print("FAILED the top-left part of 70000x2")
     outcomes = {}
     differ = 0
     for n, data in enumerate(generated):
