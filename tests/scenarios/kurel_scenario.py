@@ -222,7 +222,23 @@ class Result:
         return self.stdout.split("\n")[:-1] if self.stdout.endswith("\n") else self.stdout.split("\n")
 
 
-def run(script, options=(), files=None, data_file=True, timeout=120, links=None):
+def _run_measured(command, directory):
+    """Runs command to its end; its exit code, output, error output and peak
+    resident memory in KiB (the kernel's high-water mark, which /proc shows
+    as VmHWM while the process lives)."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        process = subprocess.Popen(command, cwd=directory, stdout=out, stderr=err)
+        _, status, usage = os.wait4(process.pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(status)
+        out.seek(0)
+        err.seek(0)
+        return process.returncode, out.read(), err.read(), usage.ru_maxrss
+
+
+def run(script, options=(), files=None, data_file=True, timeout=120, links=None, writers=None, measure=False):
+    """writers: name -> a function that writes the file at the path it is
+    given (for files too large to hold); measure: the result's peak_kib is
+    the runner's peak resident memory."""
     root = tempfile.mkdtemp(prefix="kurel-scenario-")
     _scratch.append(root)
     directory = os.path.join(root, "run")
@@ -239,10 +255,17 @@ def run(script, options=(), files=None, data_file=True, timeout=120, links=None)
             f.write(content.encode() if isinstance(content, str) else content)
     for name, points_to in (links or {}).items():
         os.symlink(points_to, os.path.join(directory, name))
+    for name, write in (writers or {}).items():
+        write(os.path.join(directory, name))
     text = script_text(script)
     script_path = os.path.join(root, "script.txt")
     with open(script_path, "w") as f:
         f.write(text)
+    if measure:
+        code, out, err, peak = _run_measured([HEADLESS, *options, script_path], directory)
+        result = Result(code, out.decode("latin-1"), err.decode("latin-1"), directory, text)
+        result.peak_kib = peak
+        return result
     done = subprocess.run([HEADLESS, *options, script_path], cwd=directory, capture_output=True,
                           timeout=timeout)
     return Result(done.returncode, done.stdout.decode("latin-1"), done.stderr.decode("latin-1"), directory, text)
