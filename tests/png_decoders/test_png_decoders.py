@@ -157,6 +157,7 @@ def cases():
         "interlaced indexed": png(13, 11, 3, 8, index(8), varied_palette(256), interlace=1),
         "interlaced grey 2-bit": png(13, 11, 0, 2, grey(2), interlace=1),
         "interlaced RGB": png(13, 11, 2, 8, colours(100), interlace=1),
+        "interlaced, larger than a page": png(333, 207, 3, 8, index(8), varied_palette(256), interlace=1),
         "interlaced, smaller than one block": png(3, 2, 3, 4, index(4), varied_palette(16), interlace=1),
         "image data in two chunks": png(13, 11, 2, 8, colours(100), split=True),
         "more image data than the picture holds": png(9, 9, 3, 8, index(8), varied_palette(256), surplus=b"\x00" * 30),
@@ -254,6 +255,9 @@ def bases():
         made.append(recompress(raw_picture, compress))
     made.append(idat_split(made[0], 97))
     made.append(idat_split(made[3], 40))
+    # Taller than a page: only the rows the page shows are read.
+    made.append(png(7, 230, 3, 8, index(8), varied_palette(256)))
+    made.append(idat_split(png(5, 210, 2, 8, colours(30)), 64))
     return made
 
 
@@ -276,7 +280,7 @@ def damaged(base, rng):
     if not parts or (kind in (2, 3, 8) and not any(c[4:8] == b"IDAT" for c in parts)):
         kind = rng.randrange(2)
     if kind == 0:   # cut short
-        return base[:rng.randrange(8, len(base))]
+        return base[:rng.randrange(8, max(9, len(base)))]
     if kind == 1:   # a byte changed anywhere past the signature
         at = rng.randrange(8, len(base))
         return base[:at] + bytes([base[at] ^ rng.randrange(1, 256)]) + base[at + 1:]
@@ -316,7 +320,7 @@ def damaged(base, rng):
         n = max(i for i, c in enumerate(parts) if c[4:8] == b"IDAT")
         c = parts[n]
         body = c[8:-4]
-        body = body + bytes(rng.randrange(256) for _ in range(rng.randrange(1, 6))) if rng.random() < 0.5 \
+        body = body + bytes(rng.randrange(256) for _ in range(rng.randrange(1, 6))) if rng.random() < 0.5 or not body \
             else body[:-rng.randrange(1, min(8, len(body)) + 1)]
         parts[n] = chunk(b"IDAT", body)
     out = head + b"".join(parts)
@@ -377,7 +381,7 @@ def main():
               "rows the page shows wider than the budget": "too large",
               "a size given without its data": "damaged",
               "9000x8000, only the rows the page shows there": "decoded",
-              "70000x2 RGB": "decoded",
+              "70000x2 RGB": "decoded", "interlaced, larger than a page": "decoded",
               "a wrong Adler-32": "damaged", "an invalid chunk name": "damaged"}
     names = list(table)
     for what, result in expect.items():

@@ -66,9 +66,10 @@ bool is_png(std::span<const std::uint8_t> first_bytes) {
            std::memcmp(p + 12, "IHDR", 4) == 0 && png_crc(p + 12, 17) == be32(p + 29);
 }
 
-bool walk_png_chunks(byte_source& source, png_layout& layout, std::string& why, std::vector<std::uint8_t>* image_data) {
+bool walk_png_chunks(byte_source& source, png_layout& layout, std::string& why, png_gathered* gathered) {
     layout = png_layout{};
-    if (image_data != nullptr) image_data->clear();
+    std::vector<std::uint8_t>* image_data = gathered != nullptr ? &gathered->data : nullptr;
+    if (gathered != nullptr) *gathered = png_gathered{};
     byte_stream stream = stream_from(source, 0);
     std::uint8_t head[png_header_bytes];
     if (!stream_bytes(stream, head, sizeof head) || !is_png(head)) {
@@ -106,7 +107,10 @@ bool walk_png_chunks(byte_source& source, png_layout& layout, std::string& why, 
         const bool critical = (type[0] & 0x20) == 0;
         const bool is_idat = std::memcmp(type, "IDAT", 4) == 0;
         const bool is_plte = std::memcmp(type, "PLTE", 4) == 0;
-        const bool gather = image_data != nullptr && is_idat && !data_ended;
+        const bool gather = image_data != nullptr && is_idat && !data_ended &&
+                            gathered->chunk_starts.size() < png_gathered_chunks;
+        if (gather && length > 0 && image_data->size() < png_gathered_bytes)
+            gathered->chunk_starts.push_back(static_cast<std::uint32_t>(image_data->size()));
         std::uint32_t crc = crc_update(0xFFFFFFFFu, type, 4);
         for (std::uint32_t done = 0; done < length;) {
             if (stream.position == stream.size && !refill_stream(stream)) {
@@ -147,7 +151,10 @@ bool walk_png_chunks(byte_source& source, png_layout& layout, std::string& why, 
             if (!seen_data) {
                 layout.has_palette = true;
                 layout.palette_bytes = length;
-                if (indexed && (length == 0 || length % 3 != 0 || length > 3 * 256)) {
+                // A colour picture passes over a palette of a wrong length,
+                // except an empty one, as libpng does.
+                const bool colour = layout.colour_type == 2 || layout.colour_type == 6;
+                if ((indexed && (length == 0 || length % 3 != 0 || length > 3 * 256)) || (colour && length == 0)) {
                     why = "invalid PLTE";
                     return false;
                 }
@@ -176,18 +183,36 @@ std::uint32_t png_rows_needed(const png_layout& layout) {
     return layout.interlaced ? layout.height : std::min<std::uint32_t>(layout.height, page_height);
 }
 
+namespace {
+
+// Adam7: (x start, y start, x step, y step) of each pass.
+constexpr int adam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                             {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+
+// The columns and rows of a pass.
+std::uint64_t pass_columns(const png_layout& layout, const int* pass) {
+    return layout.width > std::uint32_t(pass[0]) ? (layout.width - pass[0] + pass[2] - 1) / pass[2] : 0;
+}
+std::uint64_t pass_rows(const png_layout& layout, const int* pass) {
+    return layout.height > std::uint32_t(pass[1]) ? (layout.height - pass[1] + pass[3] - 1) / pass[3] : 0;
+}
+
+}  // namespace
+
 std::uint64_t png_data_bytes(const png_layout& layout) {
     if (!layout.interlaced) return png_rows_needed(layout) * (1 + row_bytes(layout.width, layout));
-    // Adam7: (x start, y start, x step, y step) of each pass.
-    static constexpr int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                         {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
     std::uint64_t total = 0;
-    for (const auto& pass : passes) {
-        const std::uint64_t columns = layout.width > std::uint32_t(pass[0]) ? (layout.width - pass[0] + pass[2] - 1) / pass[2] : 0;
-        const std::uint64_t rows = layout.height > std::uint32_t(pass[1]) ? (layout.height - pass[1] + pass[3] - 1) / pass[3] : 0;
-        if (columns > 0) total += rows * (1 + row_bytes(columns, layout));
-    }
+    for (const auto& pass : adam7)
+        if (pass_columns(layout, pass) > 0) total += pass_rows(layout, pass) * (1 + row_bytes(pass_columns(layout, pass), layout));
     return total;
+}
+
+std::uint64_t png_last_row_bytes(const png_layout& layout) {
+    if (!layout.interlaced) return 1 + row_bytes(layout.width, layout);
+    std::uint64_t last = 0;
+    for (const auto& pass : adam7)
+        if (pass_columns(layout, pass) > 0 && pass_rows(layout, pass) > 0) last = 1 + row_bytes(pass_columns(layout, pass), layout);
+    return last;
 }
 
 bool png_too_big_to_open(const png_layout& layout) {

@@ -46,10 +46,16 @@ struct png_layout {
 // no unknown critical chunk, one PLTE (of whole entries, at most 256, before
 // the image data in an indexed picture), image data, IEND. False with the
 // reason for a damaged file. When image_data is given, the data of the first
-// run of IDAT chunks is gathered into it, at most png_gathered_bytes of it.
-bool walk_png_chunks(byte_source& source, png_layout& layout, std::string& why,
-                     std::vector<std::uint8_t>* image_data = nullptr);
+// run of IDAT chunks is gathered into it, at most png_gathered_bytes of it,
+// and where in it each of those chunks (but empty ones) begins goes to
+// chunk_starts.
+struct png_gathered {
+    std::vector<std::uint8_t> data;
+    std::vector<std::uint32_t> chunk_starts;
+};
+bool walk_png_chunks(byte_source& source, png_layout& layout, std::string& why, png_gathered* image_data = nullptr);
 constexpr std::size_t png_gathered_bytes = 32u << 20;
+constexpr std::size_t png_gathered_chunks = 1u << 20;
 
 // The rows a decoder reads: every row of an interlaced picture (its passes
 // cover the whole picture), else as many as the page shows.
@@ -58,6 +64,10 @@ std::uint32_t png_rows_needed(const png_layout& layout);
 // The bytes of image data that those rows take once inflated, each row with
 // its filter byte.
 std::uint64_t png_data_bytes(const png_layout& layout);
+
+// The bytes of the last of those rows (of the last pass of an interlaced
+// picture), its filter byte included.
+std::uint64_t png_last_row_bytes(const png_layout& layout);
 
 // A picture is opened only when the rows needed fit the budget both decoders
 // keep (stb_image holds them whole): at most png_budget_pixels pixels and

@@ -24,9 +24,8 @@
 namespace {
 
 constexpr std::uint8_t png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// zlib's inflater, as libpng calls it, decodes into a piece of this size
-// once the rows are complete: the damage it can meet there.
-constexpr std::size_t surplus_room = 1024;
+// How much data beyond the rows is inflated to check the rest of a stream.
+constexpr std::size_t surplus_room = 1u << 20;
 
 void put_big_endian(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
@@ -90,15 +89,29 @@ std::vector<std::uint8_t> rows_as_png(const png_layout& layout, std::uint32_t ro
     return out;
 }
 
+// libpng reads the image data in pieces of at most this much, each within
+// one chunk; where a piece ends decides how far it checks the stream.
+constexpr std::size_t libpng_piece = 8192;
+
+// The end of the piece that holds byte at of the gathered data.
+std::size_t piece_end(const png_gathered& gathered, std::size_t data_size, std::size_t at) {
+    const auto& starts = gathered.chunk_starts;
+    const auto next = std::upper_bound(starts.begin(), starts.end(), static_cast<std::uint32_t>(at));
+    const std::size_t chunk_start = next == starts.begin() ? 0 : *(next - 1);
+    const std::size_t chunk_end = next == starts.end() ? data_size : *next;
+    return std::min(chunk_end, chunk_start + ((at - chunk_start) / libpng_piece + 1) * libpng_piece);
+}
+
 }  // namespace
 
 png_result decode_png(byte_source& source, indexed_picture& picture, std::string& why) {
     why.clear();
     png_layout layout;
-    std::vector<std::uint8_t> gathered;
+    png_gathered gathered;
     if (!walk_png_chunks(source, layout, why, &gathered)) return png_result::damaged;
     if (png_too_big_to_open(layout)) return png_result::too_large;
-    if (!gathered.empty() && (gathered[0] >> 4) > 7) {
+    std::vector<std::uint8_t>& data = gathered.data;
+    if (!data.empty() && (data[0] >> 4) > 7) {
         why = "invalid window size";
         return png_result::damaged;
     }
@@ -106,29 +119,60 @@ png_result decode_png(byte_source& source, indexed_picture& picture, std::string
     const bool every_row = rows == layout.height;
     const auto needed = static_cast<std::size_t>(png_data_bytes(layout));
     // Zeros past the end show a stream that runs on past the data.
-    const std::size_t data_size = gathered.size();
-    gathered.resize(data_size + 8, 0);
-    std::vector<std::uint8_t> raw(needed + (every_row ? surplus_room : 0));
-    std::size_t produced = 0, consumed = 0;
-    inflate_end end = inflate_png_data(gathered.data(), gathered.size(), raw.data(), raw.size(), produced, consumed);
-    // A match that reaches past the rows is not written: room for it.
-    if (!every_row && end == inflate_end::output_full && produced < needed) {
-        raw.resize(needed + 258);
-        end = inflate_png_data(gathered.data(), gathered.size(), raw.data(), raw.size(), produced, consumed);
-    }
-    if (end == inflate_end::damaged || (end == inflate_end::finished && consumed > data_size)) {
-        why = "damaged image data";
+    const std::size_t data_size = data.size();
+    data.resize(data_size + 8, 0);
+    std::vector<std::uint8_t> raw;
+    std::size_t produced = 0;
+    const auto inflate = [&](std::size_t out_size, std::size_t& consumed) {
+        raw.resize(out_size);
+        return inflate_png_data(data.data(), data.size(), raw.data(), raw.size(), produced, consumed);
+    };
+    const auto check_fails = [&](std::size_t consumed) {
+        return data_size - consumed < 4 || be32(data.data() + consumed) != adler32(raw.data(), produced);
+    };
+    const auto refuse = [&](const char* reason) {
+        why = reason;
         return png_result::damaged;
+    };
+
+    // The rows: their data must be there (up to the symbol that ends them),
+    // and some of it still unread when the last row begins, as libpng wants
+    // data before each row though the inflater may hold it already.
+    std::size_t rows_end = 0, last_row_start = 0, at = 0;
+    const auto last_row = static_cast<std::size_t>(png_last_row_bytes(layout));
+    if (inflate(needed - 1, rows_end) != inflate_end::output_full || rows_end > data_size ||
+        (needed > last_row && (inflate(needed - last_row, last_row_start) != inflate_end::output_full ||
+                               last_row_start >= data_size)))
+        return refuse("not enough image data");
+    // After the rows libpng's inflater goes on to the end of the piece it
+    // is in, and to the next one when it needs more data; past that it goes
+    // on once it finds more image data.
+    const std::size_t piece = piece_end(gathered, data_size, rows_end - 1);
+    const bool next_piece = piece < data_size;
+    const std::size_t next_end = next_piece ? piece_end(gathered, data_size, piece) : piece;
+    const inflate_end after_rows = inflate(needed, at);
+    const std::size_t reached = after_rows == inflate_end::finished ? at + 4 : at;   // with the Adler-32
+    bool rest_checked = false;
+    if (reached <= piece) {
+        rest_checked = true;
+    } else if (!every_row) {
+        rest_checked = false;   // libpng stops with the rows
+    } else if (!next_piece) {
+        return refuse("not enough image data");
+    } else {
+        rest_checked = reached <= next_end;
     }
-    if (produced < needed) {
-        why = "not enough image data";
-        return png_result::damaged;
+    if (rest_checked && after_rows == inflate_end::damaged) return refuse("damaged image data");
+    if (rest_checked && after_rows == inflate_end::finished && check_fails(at)) return refuse("incorrect data check");
+    // Once the inflater has given data past the rows, libpng goes on to the
+    // end of the stream (within the first run of IDAT chunks).
+    if (every_row && rest_checked && after_rows == inflate_end::output_full) {
+        const inflate_end end = inflate(needed + surplus_room, at);
+        if (end == inflate_end::damaged || at > data_size || (end == inflate_end::finished && check_fails(at)))
+            return refuse("damaged image data");
     }
-    if (every_row && end == inflate_end::finished &&
-        (data_size - consumed < 4 || be32(gathered.data() + consumed) != adler32(raw.data(), produced))) {
-        why = "incorrect data check";
-        return png_result::damaged;
-    }
+    // The rows, with room for a match that reaches past them.
+    inflate(needed + 258, at);
     gathered = {};
     std::vector<std::uint8_t> file = rows_as_png(layout, rows, raw.data(), needed);
     raw = {};
