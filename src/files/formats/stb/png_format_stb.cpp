@@ -4,15 +4,16 @@
 // by side.
 //
 // Both decoders first walk the chunks (png_pictures.h), which here also
-// gathers the image data. stb_image's inflater then decodes the rows needed
-// into memory of their size, and checks what stb_image does not: the zlib
-// window size and, where every row is read, the Adler-32 after the last
-// block (the rest of the data libpng reads once the rows are complete: up to
-// surplus data, as libpng stops there). stb_image is then given a PNG of
-// those rows as stored blocks, so it never inflates more than the budget.
-// It gives an indexed picture through its palette; to keep the indexes, its
-// PLTE is one whose entry k is (k, 0, 0), so each pixel's red component is
-// its index, and the file's own palette is taken from the walk.
+// gathers the image data. stb_image's inflater (with zlib's checks of the
+// codes, stb/png_inflate.h) then decodes the rows needed into memory of
+// their size, and the stream is checked as far as libpng reads it: the rows,
+// and after them to the end of libpng's piece of data, further where it
+// needs more (to the Adler-32 at the end of the stream, where the stream
+// goes on giving data). stb_image is then given a PNG of those rows as stored
+// blocks, so it never inflates more than the budget. It gives an indexed
+// picture through its palette; to keep the indexes, its PLTE is one whose
+// entry k is (k, 0, 0), so each pixel's red component is its index, and the
+// file's own palette is taken from the walk.
 #include <algorithm>
 #include <cstring>
 
