@@ -198,6 +198,12 @@ def cases():
     adler[idat_end:idat_end + 4] = struct.pack(">I", zlib.crc32(bytes(adler[33 + 12 + 768 + 4:idat_end])))
     table["a wrong Adler-32"] = bytes(adler)
     table["an invalid chunk name"] = GOOD[:33] + chunk(b"te\x00t", b"xyz") + GOOD[33:]
+    table["ancillary chunks before the palette"] = GOOD[:33] + chunk(b"tEXt", b"a\x00b") + chunk(b"gAMA", b"\x00\x00\xb1\x8f") + GOOD[33:]
+    table["the palette twice"] = GOOD[:33] + GOOD[33:33 + 12 + 768] + GOOD[33:]
+    table["an empty palette in an RGB picture"] = png(20, 9, 2, 8, colours(50), [])
+    table["IEND before the image data"] = GOOD[:33 + 12 + 768] + chunk(b"IEND", b"") + GOOD[33 + 12 + 768:]
+    table["bytes after IEND"] = GOOD + b"trailing bytes"
+    table["a chunk length past 2^31"] = GOOD[:33] + b"\x80\x00\x00\x01tEXt" + GOOD[37:]
     table["the palette after the image data"] = GOOD[:33] + GOOD[33 + 12 + 768:-12] + GOOD[33:33 + 12 + 768] + GOOD[-12:]
     return table
 
@@ -377,18 +383,23 @@ def main():
         if kind not in kinds:
             failures += 1
             print("FAILED no case gives %s" % kind)
-    expect = {"interlaced, more pixels than the budget": "too large",
-              "rows the page shows wider than the budget": "too large",
-              "a size given without its data": "damaged",
-              "9000x8000, only the rows the page shows there": "decoded",
-              "70000x2 RGB": "decoded", "interlaced, larger than a page": "decoded",
-              "a wrong Adler-32": "damaged", "an invalid chunk name": "damaged"}
+    # Both decoders walk the chunks alike: what each case must give.
+    refused = {"RGB of many colours": "too many colours", "interlaced, more pixels than the budget": "too large",
+               "rows the page shows wider than the budget": "too large"}
+    for what in ("an unknown critical chunk", "a size given without its data", "no palette",
+                 "a bit depth the colour type has not", "image data cut short", "image data not compressed",
+                 "an empty palette", "a palette of 300 entries", "a palette cut mid-entry", "not a PNG",
+                 "the signature alone", "IHDR only", "cut in the image data", "no IEND",
+                 "a wrong CRC in the image data", "a wrong CRC in IHDR", "an ancillary chunk before IHDR",
+                 "a critical chunk before IHDR", "IHDR twice", "a wrong Adler-32", "an invalid chunk name",
+                 "the palette twice", "an empty palette in an RGB picture", "IEND before the image data",
+                 "a chunk length past 2^31", "the palette after the image data"):
+        refused[what] = "damaged"
     names = list(table)
-    for what, result in expect.items():
-        answer = expected[names.index(what)]
-        if result_of(answer) != result:
+    for n, what in enumerate(names):
+        if result_of(expected[n]) != refused.get(what, "decoded"):
             failures += 1
-            print("FAILED %s: %s, not %s" % (what, result_of(answer), result))
+            print("FAILED %s: %s, not %s" % (what, result_of(expected[n]), refused.get(what, "decoded")))
     big = expected[names.index("9000x8000, only the rows the page shows there")].split(b"\n", 3)
     if big[2] != b"320 200 cut" or big[3][:320 * 200] != bytes((x * 3 + y) % 251 for y in range(200) for x in range(320)):
         failures += 1
