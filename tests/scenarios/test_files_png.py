@@ -201,37 +201,55 @@ def test_a_damaged_png_is_never_read_as_raw():
                 ks.expect("not a valid png file" in lines[0], "kurel-convert %s: %r" % (name, lines))
 
 
+def write_interlaced_rgb(path, width, height, colour):
+    """An interlaced RGB PNG of one colour, pass by pass."""
+    passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+    squeeze, data = zlib.compressobj(1), b""
+    for x0, y0, dx, dy in passes:
+        columns, rows = len(range(x0, width, dx)), len(range(y0, height, dy))
+        if columns:
+            row = b"\x00" + bytes(colour) * columns
+            data += b"".join(squeeze.compress(row) for _ in range(rows))
+    with open(path, "wb") as f:
+        f.write(header(width, height, colour=2, interlace=1) + chunk(b"IDAT", data + squeeze.flush()) +
+                chunk(b"IEND", b""))
+
+
 def test_pictures_of_any_size_open_in_bounded_memory():
-    big_pattern = pattern_rows(9000)
-    writers = {
-        "huge.png": lambda path: write_rows_png(path, 9000, 8000, big_pattern, 1),
+    own_palette = bytes(c >> 2 for entry in PALETTE for c in entry)
+    cases = {  # name: the file's writer, the canvas and palette expected
+        "huge.png": (lambda path: write_rows_png(path, 9000, 8000, pattern_rows(9000), 1),
+                     b"".join(pattern_rows(9000)(y)[:320] for y in range(200)), own_palette),
         # 300 MiB of stored rows.
-        "big.png": lambda path: write_rows_png(path, 16384, 19200, pattern_rows(16384), 0),
+        "big.png": (lambda path: write_rows_png(path, 16384, 19200, pattern_rows(16384), 0),
+                    b"".join(pattern_rows(16384)(y)[:320] for y in range(200)), own_palette),
+        "wide.png": (lambda path: write_rows_png(path, 70000, 2, pattern_rows(70000), 6),
+                     b"".join(pattern_rows(70000)(y)[:320] for y in range(2)) + bytes(320 * 198), own_palette),
+        # Interlaced: read whole, at the most pixels that are read so.
+        "adam7.png": (lambda path: write_interlaced_rgb(path, 2048, 2048, (16, 32, 48)), bytes(64000), None),
     }
-    files = {"wide.png": header(70000, 2) + palette_chunk(PALETTE) + chunk(b"IDAT", zlib.compress(
-        b"".join(b"\x00" + pattern_rows(70000)(y) for y in range(2)))) + chunk(b"IEND", b""),
-        "interlaced.png": header(3000, 3000, interlace=1) + palette_chunk(PALETTE) +
-        chunk(b"IDAT", zlib.compress(b"\x00" * 100)) + chunk(b"IEND", b""),
-        "start.kr3": fs.kr3_file(bytes((x ^ y) % 256 for y in range(200) for x in range(320)),
-                                 bytes((i * 3) % 64 for i in range(768)))}
-    expected = {"huge.png": big_pattern, "big.png": pattern_rows(16384), "wide.png": pattern_rows(70000)}
-    for name in ("huge.png", "big.png", "wide.png"):
+    files = {"interlaced.png": header(3000, 3000, interlace=1) + palette_chunk(PALETTE) +
+             chunk(b"IDAT", zlib.compress(b"\x00" * 100)) + chunk(b"IEND", b""),
+             "start.kr3": fs.kr3_file(bytes((x ^ y) % 256 for y in range(200) for x in range(320)),
+                                      bytes((i * 3) % 64 for i in range(768)))}
+    for name, (writer, canvas_wanted, palette_wanted) in cases.items():
         script = fs.READY + opening("start.kr3", "start") + opening(name, "part") + opening("interlaced.png", "refused")
-        r = ks.run(script + ks.QUIT, files=files, writers={name: writers[name]} if name in writers else None,
-                   measure=True)
+        r = ks.run(script + ks.QUIT, files=files, writers={name: writer}, measure=True)
         ks.expect(r.code == 0, "quits normally", r)
         if name == "big.png":
             ks.expect(os.path.getsize(r.path(name)) >= 300 << 20, "big.png holds 300 MiB", r)
         fs.expect_box(r, "part.raw", "png picture [%s] too big" % name, fs.REST)
         canvas, palette = r.dump("part.dump")
-        rows = 2 if name == "wide.png" else 200
-        want = b"".join(expected[name](y)[:320] for y in range(rows)) + bytes(320 * (200 - rows))
-        ks.expect(canvas == want, name + ": its top-left part", r)
-        ks.expect(palette == bytes(c >> 2 for entry in PALETTE for c in entry), name + ": its palette", r)
+        ks.expect(canvas == canvas_wanted, name + ": its top-left part", r)
+        if palette_wanted is None:
+            ks.expect(palette[:3] == bytes([4, 8, 12]), name + ": its one colour", r)
+        else:
+            ks.expect(palette == palette_wanted, name + ": its palette", r)
         fs.expect_box(r, "refused.raw", "png picture [interlaced.png] too big to open", fs.REST)
         ks.expect(r.dump("refused.dump") == r.dump("part.dump"), "a refused picture changes nothing", r)
-        print("%s: peak %d KiB" % (name, r.peak_kib))
-        ks.expect(r.peak_kib < 64 * 1024, "%s opens within 64 MB: peak %d KiB" % (name, r.peak_kib), r)
+        # The runner's peak memory (VmHWM): measured but under the sanitizers.
+        ks.expect(r.peak_kib is None or r.peak_kib * 1024 < 64 * 1000 * 1000,
+                  "%s opens within 64 MB: peak %s KiB" % (name, r.peak_kib), r)
 
 
 def test_unused_palette_entries_are_built_in_palette_1():
