@@ -128,6 +128,19 @@ def rows_only(width, height, rows):
 GOOD = png(13, 11, 3, 8, index(8), varied_palette(256))
 
 
+# Damaged files on which the decoders once disagreed, found among generated
+# ones (they are fuzz seeds too): each shows a rule of libpng's that the
+# browser's decoder follows. Name: whether libpng decodes it.
+FOUND = {"incomplete-literal-length-code": "damaged", "data-past-the-rows-stream-cut": "damaged",
+         "data-used-up-before-the-last-row": "damaged", "stream-unchecked-past-a-piece": "decoded",
+         "block-of-type-3": "damaged"}
+
+
+def found(name):
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "found", name + ".png"), "rb") as f:
+        return f.read()
+
+
 def cases():
     table = {
         "indexed 8-bit, a whole page": png(320, 200, 3, 8, index(8), varied_palette(256)),
@@ -204,6 +217,7 @@ def cases():
     table["IEND before the image data"] = GOOD[:33 + 12 + 768] + chunk(b"IEND", b"") + GOOD[33 + 12 + 768:]
     table["bytes after IEND"] = GOOD + b"trailing bytes"
     table["a chunk length past 2^31"] = GOOD[:33] + b"\x80\x00\x00\x01tEXt" + GOOD[37:]
+    table.update({"found: " + name: found(name) for name in FOUND})
     table["the palette after the image data"] = GOOD[:33] + GOOD[33 + 12 + 768:-12] + GOOD[33:33 + 12 + 768] + GOOD[-12:]
     return table
 
@@ -395,6 +409,9 @@ def main():
                  "the palette twice", "an empty palette in an RGB picture", "IEND before the image data",
                  "a chunk length past 2^31", "the palette after the image data"):
         refused[what] = "damaged"
+    for name, result in FOUND.items():
+        if result != "decoded":
+            refused["found: " + name] = result
     names = list(table)
     for n, what in enumerate(names):
         if result_of(expected[n]) != refused.get(what, "decoded"):
