@@ -100,23 +100,16 @@ bool decode_picture_input(std::span<const std::uint8_t> file, indexed_picture& p
         case png_result::decoded:
             if (png.width == page_width && png.height == page_height) {
                 picture.pixels = std::move(png.pixels);
+                cut = png.cut;
             } else {
                 picture.pixels.resize(page_bytes);
                 cut = place_on_page(png, picture.pixels.data());
             }
             picture.palette = png.palette;
             break;
-        case png_result::damaged:
-            // RAW pixels may begin with the signature, as the program knows.
-            if (file.size() >= raw_file_bytes) {
-                read_as = picture_type::raw;
-                picture.pixels.assign(page_bytes, 0);
-                result = decode_raw(file, picture.pixels.data(), picture.palette);
-                break;
-            }
-            return refuse(why, "not a readable png file: " + reason);
+        case png_result::damaged: return refuse(why, "not a valid png file: " + reason);
         case png_result::too_many_colours: return refuse(why, "more than 256 colours");
-        case png_result::too_large: return refuse(why, "picture too large");
+        case png_result::too_large: return refuse(why, "picture too big to open");
         }
         break;
     }

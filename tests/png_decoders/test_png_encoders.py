@@ -9,6 +9,7 @@ and reads both, and each decoder reads the other's file back.
 
 import io
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -43,6 +44,20 @@ CASES = {
 def run(probe, *args):
     done = subprocess.run([probe, *args], capture_output=True)
     return done.returncode
+
+
+def decoded(probe, path, folder):
+    """What a probe's decoder makes of one PNG file (its corpus of one file)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    corpus, answer = os.path.join(folder, "corpus"), os.path.join(folder, "answer")
+    with open(corpus, "wb") as f:
+        f.write(struct.pack("<I", len(data)) + data)
+    if run(probe, corpus, answer) != 0:
+        return None
+    with open(answer, "rb") as f:
+        out = f.read()
+    return out[4:4 + struct.unpack("<I", out[:4])[0]] if len(out) >= 4 else None
 
 
 def main():
@@ -80,14 +95,11 @@ def main():
             for writer, reader in (("stb", libpng), ("libpng", stb)):
                 if writer not in files:
                     continue
-                path = os.path.join(folder, "case%d.%s.png" % (n, writer))
-                out = path + ".decoded"
-                if run(reader, path, out) != 0:
+                got = decoded(reader, os.path.join(folder, "case%d.%s.png" % (n, writer)), folder)
+                if got is None:
                     problems.append("the other decoder fails on %s's file" % writer)
-                    continue
-                with open(out, "rb") as f:
-                    if f.read() != expected:
-                        problems.append("the other decoder reads %s's file differently" % writer)
+                elif got != expected:
+                    problems.append("the other decoder reads %s's file differently" % writer)
             if problems:
                 failures += 1
                 print("FAILED %s: %s" % (what, "; ".join(problems)))

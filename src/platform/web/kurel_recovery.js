@@ -25,7 +25,7 @@ mergeInto(LibraryManager.library, {
     canvas: null,        // where the picture and the palette in force are
     palette: null,
     pending: null,       // a change not yet in the copy: {unsaved}
-    lastWrite: -Infinity,
+    lastWrite: 0,        // performance.now() at the last write (the page's start before any)
     timer: null,
     writing: false,
     ended: false,        // the program has ended: nothing more is written
