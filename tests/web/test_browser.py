@@ -327,6 +327,11 @@ def check_keys_button(browser):
     ks.expect(abs(smaller_width * 3 / 4 - smaller_height) <= 1, "the canvas stays 4:3 beside the key bar")
     browser.evaluate("document.getElementById('keys-shown').click(); true")
     browser.wait_for("document.getElementById('screen').getBoundingClientRect().height === %f" % height, 5)
+    # The page explains itself in one line: the main keys and where the files are kept.
+    help_line = browser.evaluate("(function() { var h = document.getElementById('help');"
+                                 " return [h.textContent, h.getClientRects().length]; })()")
+    ks.expect(help_line[1] == 1 and all(word in help_line[0] for word in ("F1", "F2 save", "F3 open", "browser")),
+              "one line of help names the main keys and where files are kept: %s" % help_line)
 
 
 def test_page_files_fit():
