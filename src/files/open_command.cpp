@@ -187,15 +187,12 @@ void open_picture() {
     }
     name = with_default_extension(name, ".K38");
     // A picture opened, with its palette, is one step; a failed read changes
-    // nothing and makes none. A clipboard picture is no step: the step ends,
-    // empty, before its palette comes in.
+    // nothing and makes none. A clipboard picture's step is its palette only:
+    // the clipboard is no part of any step.
     begin_step();
     switch (picture_type type = detect_picture_type(name.c_str())) {
         case picture_type::cannot_open: message_box("error opening [" + name + "]"); break;
-        case picture_type::bit:
-            end_step();
-            open_clipboard_picture(name);
-            break;
+        case picture_type::bit: open_clipboard_picture(name); break;
         case picture_type::pcx: open_pcx(name); break;
         case picture_type::bmp: open_bmp(name); break;
         case picture_type::png: open_png(name); break;
