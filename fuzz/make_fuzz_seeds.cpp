@@ -73,6 +73,10 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> old = encode_bmp(picture(2).data(), 12, 3, pal);
     old[28] = 4;
     seed("fuzz_bmp", "old-rule.bmp", old);
+    // Found by fuzzing: 27 bytes, pixels one byte after the palette's place
+    // (a 12-byte header), so the palette has room for no entry.
+    seed("fuzz_bmp", "no-palette-room.bmp",
+         {'B', 'M', 27, 0, 0, 0, 0, 0, 0, 0, 27, 0, 0, 0, 12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 8, 0, 0xEE});
     // A BIT clipboard file of 10x5 and the palette file.
     std::vector<std::uint8_t> bit = {'B', 'M', 'P', '9', '8', 'n', 0, 0, 10, 0, 20, 0, 19, 0, 24, 0};
     for (int i = 0; i < 50; ++i) bit.push_back(static_cast<std::uint8_t>(i));

@@ -172,10 +172,10 @@ std::string host_path(const char* name) {
 void split_path(const std::string& path, std::string& directory, std::string& last) {
     std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
-        directory = ".";
+        directory.assign(1, '.');
         last = path;
     } else {
-        directory = slash == 0 ? "/" : path.substr(0, slash);
+        directory = path.substr(0, slash == 0 ? 1 : slash);
         last = path.substr(slash + 1);
     }
 }

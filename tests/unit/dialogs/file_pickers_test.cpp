@@ -51,9 +51,6 @@ byte_vector typed(const std::string& text) { return byte_vector(text.begin(), te
 
 class Pickers : public DialogMachine {
 protected:
-    void numbered_files(int count) {
-        for (int i = 0; i < count; ++i) touch("n" + std::to_string(100 + i) + ".kr3");
-    }
     // Runs the open picker on the given keys (after a script, if any).
     bool open_with(const byte_vector& keys, short_text& path, const std::string& before = "") {
         script(before);
