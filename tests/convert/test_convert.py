@@ -138,6 +138,8 @@ class Convert(unittest.TestCase):
             f.write(b"hello")
         with open("bad.k38", "wb") as f:
             f.write(b"K38.99a\x01" + bytes(2000))
+        with open("room.bmp", "wb") as f:   # pixels one byte after its palette's place: no room for an entry
+            f.write(b"BM\x1b\0\0\0\0\0\0\0\x1b\0\0\0\x0c\0\0\0\x01\0\x01\0\x01\0\x08\0\xee")
         with open("keep.png", "wb") as f:
             f.write(b"old")
         cases = [
@@ -145,6 +147,7 @@ class Convert(unittest.TestCase):
             ("mono.pcx", "not an 8-bit image"),
             ("true.bmp", "not an 8-bit bmp"),
             ("short.raw", "error reading"),
+            ("room.bmp", "error reading"),
             ("bad.k38", "not a valid k38 file"),
             ("missing.kr3", "cannot open"),
         ]

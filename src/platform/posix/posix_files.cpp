@@ -172,7 +172,7 @@ std::string host_path(const char* name) {
 void split_path(const std::string& path, std::string& directory, std::string& last) {
     std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
-        directory.assign(1, '.');
+        directory.assign(1, '.');   // not = ".": g++ 12 warns falsely (-Wrestrict) on that in Release
         last = path;
     } else {
         directory = path.substr(0, slash == 0 ? 1 : slash);
