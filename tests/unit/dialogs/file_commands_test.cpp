@@ -189,6 +189,7 @@ TEST_F(Commands, SaveNamesAndRefusals) {
     const refusal_case cases[] = {
         {"key esc", "save cancelled.", nullptr},
         {"type my\nkey enter", "done", "my.K38"},
+        {"type pic.pcx\nkey enter", "done", "pic.pcx"},   // the format list decides, not the extension
         {"type ro.K38\nkey enter", "error creating [ro.K38]", nullptr},
         {"type *.zz\nkey enter", "error creating [*.zz]", nullptr},     // no file called "*.zz"
         {"type nodir/x.K38\nkey enter", "error creating [nodir/x.K38]", nullptr},
