@@ -2,7 +2,8 @@
 # Builds the program in Release (in build-bench, or the folder given) and
 # prints every speed figure as a ratio beside its goal, measured in one run:
 # the Google Benchmark programs, Pillow on the very same pictures, the idle
-# frame rate of kurel-headless, and kurel-convert against ImageMagick.
+# frame rate of kurel-headless, and kurel-convert against ImageMagick, both
+# as built here (statically linked) and as the Debian package links it.
 #
 #   bench/run.sh [BUILD_DIR] [-- FIGURES-OPTION...]     (see bench/figures.py)
 set -euo pipefail
@@ -20,4 +21,12 @@ if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKUREL_TESTS=OFF -DKUR
   cat "$build/bench-build.log"
   exit 1
 fi
-exec /usr/bin/python3 bench/figures.py "$build" "$@"
+# The converter once more as the Debian package links it (shared libraries),
+# for its start-up figures beside the static one's.
+if ! { cmake -S . -B "$build-shared" -DCMAKE_BUILD_TYPE=Release -DKUREL_PACKAGE=ON -DKUREL_TESTS=OFF \
+         -DKUREL_BENCH=OFF -DKUREL_WINDOW=OFF &&
+       cmake --build "$build-shared" -j8 --target kurel-convert kurel380_dat; } >"$build/bench-build-shared.log" 2>&1; then
+  cat "$build/bench-build-shared.log"
+  exit 1
+fi
+exec /usr/bin/python3 bench/figures.py "$build" --shared-build "$build-shared" "$@"

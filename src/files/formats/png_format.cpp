@@ -2,6 +2,7 @@
 #include "files/formats/png_format.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -64,6 +65,23 @@ std::vector<std::uint8_t> encode_png(const indexed_picture& picture) {
         colours[k].blue = widened_component(picture.palette[3 * k + 2]);
     }
     png_set_PLTE(png, info, colours, 256);
+    // Chosen by timing kurel-convert beside the size of what it writes
+    // (bench/convert_startup.sh, on a splash, noise and a drawing). Rows go
+    // unfiltered, as libpng advises for palette pictures, whose indexes are
+    // no smooth signal. zlib's level 4, the fastest of its lazy-matching
+    // levels, codes a splash or a drawing in about half of level 6's time
+    // for a tenth more bytes (levels 1 to 3 save a little more time for a
+    // quarter more bytes). An 8 KiB window (25 rows of 320 pixels, where
+    // such pictures find their repeats) and memory level 7 compress as well
+    // as the defaults with a third of their memory, whose first touches
+    // cost a short process as much as the compression itself. A 320x200
+    // picture's whole stream goes in one IDAT chunk.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 4);
+    png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
+    png_set_compression_window_bits(png, 13);
+    png_set_compression_mem_level(png, 7);
+    png_set_compression_buffer_size(png, 1 << 16);
     png_write_info(png, info);
     for (int y = 0; y < picture.height; ++y)
         png_write_row(png, picture.pixels.data() + static_cast<std::size_t>(y) * picture.width);
