@@ -13,6 +13,8 @@ import subprocess
 import sys
 import tempfile
 
+from PIL import Image
+
 APP_ID = "io.github.kurelpaint.Kurel"
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
@@ -96,10 +98,25 @@ def main():
         if checked.returncode != 0 or checked.stdout.strip() or checked.stderr.strip():
             problems.append("desktop-file-validate:\n" + checked.stdout + checked.stderr)
 
+        # Every size is the same drawing: the largest, averaged down, gives each smaller one.
+        icons = os.path.join(usr, "share", "icons", "hicolor")
+        largest = Image.open(os.path.join(icons, "256x256", "apps", "kurel.png")).convert("RGBA")
         for n in ICON_SIZES:
-            icon = os.path.join(usr, "share", "icons", "hicolor", "%dx%d" % (n, n), "apps", "kurel.png")
+            icon = os.path.join(icons, "%dx%d" % (n, n), "apps", "kurel.png")
             if png_size(icon) != (n, n):
                 problems.append("%s is %s" % (icon, png_size(icon)))
+                continue
+            ours = Image.open(icon).convert("RGBA")
+            scaled = largest.resize((n, n), Image.Resampling.BOX)
+            difference = sum(abs(a - b) for p, q in zip(ours.getdata(), scaled.getdata()) for a, b in zip(p, q))
+            if difference / (4 * n * n) > 4:
+                problems.append("the %dx%d icon is not the 256x256 drawing: mean difference %.1f"
+                                % (n, n, difference / (4 * n * n)))
+            # The frame starts 2 of the drawing's 64 units in: at 16 pixels, within the corner pixel.
+            corner = ours.getpixel((0, 0))[3]
+            corner_right = corner == 0 if n >= 32 else 0 < corner < 255
+            if not corner_right or ours.getpixel((n // 2, n // 2))[3] != 255:
+                problems.append("the %dx%d icon's corner is not clear or its middle not opaque" % (n, n))
 
         with gzip.open(os.path.join(usr, "share", "doc", "kurel", "changelog.gz"), "rt") as f:
             first = f.readline()
