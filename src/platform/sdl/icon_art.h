@@ -65,16 +65,17 @@ inline icon_rgba icon_colour_at(double x, double y) {
     };
     if (!inside(2, 2, 62, 62)) return {0, 0, 0, 0};
     if (!inside(7, 7, 57, 57)) {
-        // Raised gray frame around the canvas, as the program's own boxes look.
-        if (inside(2, 2, 62, 4) || inside(2, 2, 4, 62)) return {255, 255, 255, 255};
+        // Raised gray frame around the canvas, as the program's own boxes look;
+        // the shadow takes the two corners where it meets the light edge.
         if (inside(2, 60, 62, 62) || inside(60, 2, 62, 62)) return {85, 85, 85, 255};
+        if (inside(2, 2, 62, 4) || inside(2, 2, 4, 62)) return {255, 255, 255, 255};
         return {170, 170, 170, 255};
     }
     // A brush stroke from the lower left: a yellow band with a white core.
     if (y > 30) {
         const double d2 = icon_stroke_distance2(x, y);
-        if (d2 <= 1.3 * 1.3) return {255, 255, 255, 255};
-        if (d2 <= 3.2 * 3.2) return {255, 220, 0, 255};
+        if (d2 <= 2.1 * 2.1) return {255, 255, 255, 255};
+        if (d2 <= 3.1 * 3.1) return {255, 220, 0, 255};
     }
     // Four rows of six colour cells: hues, each row darker than the one above.
     const int col = static_cast<int>((x - 9) / 8), row = static_cast<int>((y - 9) / 8);
