@@ -15,6 +15,7 @@ cd "$(dirname "$0")/.."
 build="${1:-build}"
 rounds="${2:-31}"
 exec /usr/bin/python3 - "$build" "$rounds" <<'PY'
+import hashlib
 import os
 import shutil
 import statistics
@@ -34,7 +35,7 @@ PICTURES = ("splash", "noise", "drawing")
 
 
 class numbers:
-    """A small generator of its own, so that the pictures are the same everywhere."""
+    """A small generator of its own, so that the drawing is the same everywhere."""
     def __init__(self, seed):
         self.state = seed
 
@@ -44,9 +45,9 @@ class numbers:
 
 
 def noise_picture():
-    """Every pixel any of 256 colours, all different: nothing to compress."""
-    r = numbers(380)
-    pixels = bytes(r.below(256) for _ in range(64000))
+    """Every pixel any of 256 colours, all different, from a hash: nothing to compress
+    (the generator's low bits would repeat from row to row)."""
+    pixels = b"".join(hashlib.sha256(b"noise %d" % k).digest() for k in range(2000))
     palette = bytes(c for k in range(256) for c in (k & 63, k >> 2, (k * 37) & 63))
     return pixels + palette
 
