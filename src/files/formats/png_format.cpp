@@ -2,7 +2,6 @@
 #include "files/formats/png_format.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -66,19 +65,20 @@ std::vector<std::uint8_t> encode_png(const indexed_picture& picture) {
     }
     png_set_PLTE(png, info, colours, 256);
     // Chosen by timing kurel-convert beside the size of what it writes
-    // (bench/convert_startup.sh, on a splash, noise and a drawing). Rows go
-    // unfiltered, as libpng advises for palette pictures, whose indexes are
-    // no smooth signal. zlib's level 4, the fastest of its lazy-matching
-    // levels, codes a splash or a drawing in about half of level 6's time
-    // for a tenth more bytes (levels 1 to 3 save a little more time for a
-    // quarter more bytes). An 8 KiB window (25 rows of 320 pixels, where
-    // such pictures find their repeats) and memory level 7 compress as well
-    // as the defaults with a third of their memory, whose first touches
-    // cost a short process as much as the compression itself. A 320x200
-    // picture's whole stream goes in one IDAT chunk.
+    // (bench/convert_startup.sh, on a splash, noise and a drawing):
+    // - rows unfiltered, as libpng advises for palette pictures, whose
+    //   indexes are no smooth signal (every filter wrote more);
+    // - zlib's default strategy, libpng's for unfiltered rows (Z_FILTERED
+    //   wrote a twentieth more in more time; Z_RLE, faster, a third more);
+    // - level 4, the fastest of zlib's lazy-matching levels: a half to two
+    //   thirds of level 6's time for a tenth more bytes (levels 1 to 3 save
+    //   a little more time for a quarter more bytes);
+    // - an 8 KiB window (25 rows, where such pictures find their repeats)
+    //   and memory level 7: the same stream within a few bytes, with a third
+    //   of the defaults' memory (a quarter fewer page faults a conversion);
+    // - a 320x200 picture's whole stream in one IDAT chunk.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, 4);
-    png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
     png_set_compression_window_bits(png, 13);
     png_set_compression_mem_level(png, 7);
     png_set_compression_buffer_size(png, 1 << 16);
