@@ -236,7 +236,7 @@ class Convert(unittest.TestCase):
         good = contents("src.png")
         with open("cut.png", "wb") as f:
             f.write(good[:len(good) // 2])
-        err = self.assert_refused("cut.png", "not a readable png file")
+        err = self.assert_refused("cut.png", "not a valid png file")
         self.assertNotIn("libpng", err)
         # A RAW picture whose first pixels happen to be the PNG signature.
         raw = good[:8] + bytes((i * 7) % 256 for i in range(64000 - 8)) + bytes(range(64)) * 12
