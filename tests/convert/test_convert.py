@@ -3,12 +3,14 @@ inputs that write nothing, foreign formats refused by name, the standard
 streams, the system's reasons, and the usage, options and exit codes."""
 import io
 import os
+import random
 import re
 import resource
 import struct
 import subprocess
 import sys
 import unittest
+import zlib
 
 from PIL import Image
 
@@ -75,6 +77,27 @@ class Convert(unittest.TestCase):
                 self.convert_ok("src.png", "pic." + ext)
                 self.convert_ok("pic." + ext, "back.png")
                 self.assert_png_is_source("back.png")
+
+    def test_png_keeps_every_palette_entry_and_unfiltered_rows(self):
+        # Pictures whose used colours are few, spread over the palette, or all 256 of them in noise.
+        for name, pixels in (("few", bytes((x // 40) * 30 for x in range(320)) * 200),
+                             ("noise", random.Random(380).randbytes(64000))):
+            with self.subTest(name):
+                palette6 = bytes((k * 5 + c * 21) & 63 for k in range(256) for c in range(3))
+                with open(name + ".raw", "wb") as f:
+                    f.write(pixels + palette6)
+                self.convert_ok(name + ".raw", name + ".png")
+                data = contents(name + ".png")
+                chunks, at = [], 8
+                while at < len(data):
+                    length, kind = struct.unpack(">I4s", data[at:at + 8])
+                    chunks.append((kind, data[at + 8:at + 8 + length]))
+                    at += 12 + length
+                self.assertEqual([k for k, _ in chunks], [b"IHDR", b"PLTE", b"IDAT", b"IEND"])
+                self.assertEqual(chunks[0][1][8:10], bytes([8, 3]))   # 8-bit indexes
+                self.assertEqual(chunks[1][1], bytes(widened(v) for v in palette6))
+                rows = zlib.decompress(chunks[2][1])
+                self.assertEqual(rows, b"".join(b"\x00" + pixels[y * 320:(y + 1) * 320] for y in range(200)))
 
     def test_palette_file_and_raw_layout(self):
         self.convert_ok("src.png", "pic.k38")
