@@ -10,6 +10,8 @@
 #include "convert/convert_io.h"
 #include "convert/foreign_formats.h"
 #include "files/formats/bmp_format.h"
+#include "files/formats/gif_format.h"
+#include "files/formats/palette_formats.h"
 #include "files/formats/pcx_format.h"
 #include "files/formats/picture_formats.h"
 #include "files/formats/picture_type.h"
@@ -20,16 +22,18 @@ namespace {
 constexpr const char* usage_text =
     "usage: kurel-convert IN OUT\n"
     "Converts a picture. IN is read by its first bytes: K38, KR3, BIT, BMP (8-bit), PCX (8-bit),\n"
-    "PNG (at most 256 colours), or RAW for anything else. OUT is written by its extension:\n"
-    ".k38 .kr3 .raw .pcx .bmp .png .pal (the 768-byte palette), in any letter case.\n"
+    "PNG (at most 256 colours), GIF (its first frame), or RAW for anything else. OUT is written by\n"
+    "its extension: .k38 .kr3 .raw .pcx .bmp .png .gif .pal (the 768-byte palette), in any letter case.\n"
+    "Palettes: IN may be a GIMP palette, JASC-PAL text, an Adobe colour table (.act), a hex list\n"
+    "(.hex) or a .pal palette file; OUT .gpl .act .hex .pal or jasc:NAME.pal gives the palette of IN.\n"
     "Pictures larger than 320x200 are cut to their top-left part, with a warning.\n"
     "Exit codes: 0 done, 1 the conversion failed (one line on standard error says why), 2 wrong usage.\n"
     "IN may be - (standard input); OUT may be FORMAT:NAME (png:-, pcx:-, ...) to name the format,\n"
     "and - alone writes PNG to standard output. Options: --help, --version, -- (ends the options).\n";
 
-constexpr const char* formats_read = "kurel-convert reads K38, KR3, BIT, RAW, PCX, BMP and PNG";
+constexpr const char* formats_read = "kurel-convert reads K38, KR3, BIT, RAW, PCX, BMP, PNG and GIF";
 
-enum class output_format { k38, kr3, raw, pcx, bmp, png, pal, unknown };
+enum class output_format { k38, kr3, raw, pcx, bmp, png, pal, gif, gpl, jasc, act, hex, unknown };
 
 output_format format_named(std::string name) {
     for (char& c : name)
@@ -37,7 +41,8 @@ output_format format_named(std::string name) {
     const struct { const char* name; output_format format; } table[] = {
         {"k38", output_format::k38}, {"kr3", output_format::kr3}, {"raw", output_format::raw},
         {"pcx", output_format::pcx}, {"bmp", output_format::bmp}, {"png", output_format::png},
-        {"pal", output_format::pal},
+        {"pal", output_format::pal}, {"gpl", output_format::gpl},
+        {"jasc", output_format::jasc}, {"act", output_format::act}, {"hex", output_format::hex},
     };
     for (const auto& entry : table)
         if (name == entry.name) return entry.format;
@@ -60,6 +65,11 @@ output_format output_of(std::string& out) {
     std::size_t slash = out.find_last_of('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return output_format::unknown;
     return format_named(out.substr(dot + 1));
+}
+
+bool is_palette_output(output_format format) {
+    return format == output_format::pal || format == output_format::gpl || format == output_format::jasc ||
+           format == output_format::act || format == output_format::hex;
 }
 
 int fail(const std::string& name, const std::string& why) {
@@ -100,14 +110,24 @@ void keep_rectangle(indexed_picture& picture, const clipboard_extent& extent) {
 // (its rectangle); PNG pictures are placed at the top left of a 320x200
 // picture of index 0. cut tells whether the picture was larger and lost its
 // right or bottom part.
-int decode_input(const std::string& name, std::span<const std::uint8_t> file, indexed_picture& picture, bool& cut) {
+int decode_input(const std::string& name, std::span<const std::uint8_t> file, indexed_picture& picture, bool& cut,
+                 bool& palette_only) {
     cut = false;
+    palette_only = false;
     picture.width = page_width;
     picture.height = page_height;
     format_result result = format_result::loaded;
+    // A palette file gives a palette and no picture.
+    if (palette_format palette; palette_format_of(name, file, palette)) {
+        std::string why;
+        if (!decode_palette(palette, file, picture.palette, why)) return fail(name, why);
+        picture.pixels.assign(page_bytes, 0);
+        palette_only = true;
+        return 0;
+    }
     picture_type type = detect_picture_type_bytes(file);
-    // A PNG of the page's size becomes the picture as it is decoded.
-    if (type != picture_type::png) picture.pixels.assign(page_bytes, 0);
+    // A PNG or GIF of the page's size becomes the picture as it is decoded.
+    if (type != picture_type::png && type != picture_type::gif) picture.pixels.assign(page_bytes, 0);
     page_handle page = picture.pixels.data();
     if (type == picture_type::raw) {
         if (const char* foreign = foreign_format(file)) return fail(name, std::string(foreign) + "; " + formats_read);
@@ -177,6 +197,24 @@ int decode_input(const std::string& name, std::span<const std::uint8_t> file, in
         }
         break;
     }
+    case picture_type::gif: {
+        indexed_picture gif;
+        std::string why;
+        switch (decode_gif(file, gif, why)) {
+        case gif_result::decoded:
+            if (gif.width == page_width && gif.height == page_height) {
+                picture.pixels = std::move(gif.pixels);
+            } else {
+                picture.pixels.resize(page_bytes);
+                cut = place_on_page(gif, picture.pixels.data());
+            }
+            picture.palette = gif.palette;
+            break;
+        case gif_result::damaged: return fail(name, "not a readable gif file: " + why);
+        case gif_result::too_large: return fail(name, "picture too large");
+        }
+        break;
+    }
     }
     if (result != format_result::loaded) return fail(name, reader_failure(result));
     return 0;
@@ -198,7 +236,12 @@ std::vector<std::uint8_t> encoded(output_format format, const indexed_picture& p
     case output_format::pcx: return encode_pcx(pixels, picture.palette);
     case output_format::bmp: return encode_bmp(pixels, picture.width, picture.height, picture.palette);
     case output_format::png: return encode_png(picture);
-    case output_format::pal: return {picture.palette.begin(), picture.palette.end()};
+    case output_format::pal: return encode_palette(palette_format::own, picture.palette);
+    case output_format::gpl: return encode_palette(palette_format::gpl, picture.palette);
+    case output_format::jasc: return encode_palette(palette_format::jasc, picture.palette);
+    case output_format::act: return encode_palette(palette_format::act, picture.palette);
+    case output_format::hex: return encode_palette(palette_format::hex, picture.palette);
+    case output_format::gif: break;
     case output_format::unknown: break;
     }
     return {};
@@ -240,14 +283,18 @@ int main(int argc, char** argv) {
     std::string out = names[1];
     output_format format = output_of(out);
     if (format == output_format::unknown)
-        return usage_error(names[1] + ": unknown output format (use .k38 .kr3 .raw .pcx .bmp .png .pal, or FORMAT:NAME)");
+        return usage_error(names[1] +
+                           ": unknown output format (use .k38 .kr3 .raw .pcx .bmp .png .gif .pal .gpl .act .hex, or "
+                           "FORMAT:NAME)");
 
     std::vector<std::uint8_t> file;
     std::string why;
     if (!read_input_bytes(in, file, why)) return fail(in, "cannot open the file: " + why);
     indexed_picture picture;
-    bool cut = false;
-    if (int status = decode_input(in, file, picture, cut); status != 0) return status;
+    bool cut = false, palette_only = false;
+    if (int status = decode_input(in, file, picture, cut, palette_only); status != 0) return status;
+    if (palette_only && !is_palette_output(format))
+        return fail(in, "a palette file holds no picture (write .pal .gpl .act .hex or jasc:NAME.pal)");
     if (int status = write_output(out, format, picture); status != 0) return status;
     // Only after success, so that a failure stays one line.
     if (cut) warn_too_big(in);
