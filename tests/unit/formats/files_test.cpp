@@ -35,6 +35,10 @@ TEST(PictureType, FirstBytesDecideInOrder) {
         {bytes{0x0A, 'B', 'M'}, picture_type::pcx},
         {bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, picture_type::png},
         {bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A}, picture_type::raw},
+        {text("GIF89a"), picture_type::gif},
+        {text("GIF87a"), picture_type::gif},
+        {text("GIF88a"), picture_type::raw},
+        {text("GIF89"), picture_type::raw},
         {text("hello"), picture_type::raw},
         {bytes{}, picture_type::raw},
     };
