@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program for the browser: installs what is missing (Debian's
-# emscripten, stb_image for reading PNG in place of libpng, and what the
-# native build of the data file needs), draws
+# emscripten, stb_image for reading PNG in place of libpng, Debian's npm for
+# the page's GIF encoder, and what the native build of the data file needs),
+# installs the npm packages the lockfile src/platform/web/package-lock.json
+# pins (into BUILD_DIR/npm), draws
 # kurel380.dat with a native build, configures with emcmake into build-web/
 # and leaves the page in build-web/site/ (index.html, kurel.js, kurel.wasm,
 # kurel.data), which any static web server can serve.
@@ -18,6 +20,8 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm comes with some builds of node itself; Debian's is the package npm.
+command -v npm > /dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -37,6 +41,19 @@ if [ -z "$data_file" ]; then
 fi
 data_file="$(realpath "$data_file")"
 
-emcmake cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DKUREL_DATA_FILE="$data_file" > /dev/null
+# The page's npm packages, exactly as the lockfile pins them.
+mkdir -p "$build_dir/npm"
+for f in package.json package-lock.json; do
+  cmp -s "src/platform/web/$f" "$build_dir/npm/$f" || cp "src/platform/web/$f" "$build_dir/npm/$f"
+done
+gifenc="$build_dir/npm/node_modules/gifenc/dist/gifenc.js"
+if [ ! -f "$gifenc" ] || [ "src/platform/web/package-lock.json" -nt "$gifenc" ]; then
+  (cd "$build_dir/npm" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error > /dev/null)
+  touch "$gifenc"
+fi
+gifenc="$(realpath "$gifenc")"
+
+emcmake cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DKUREL_DATA_FILE="$data_file" \
+        -DKUREL_GIFENC_JS="$gifenc" > /dev/null
 cmake --build "$build_dir" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 echo "the page is in $build_dir/site/"

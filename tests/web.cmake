@@ -16,6 +16,20 @@ set_tests_properties(web_browser PROPERTIES
   SKIP_RETURN_CODE 77
   TIMEOUT 300)
 
+add_test(NAME web_browser_timelapse COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/test_browser_timelapse.py)
+set_tests_properties(web_browser_timelapse PROPERTIES
+  FIXTURES_REQUIRED web_page
+  ENVIRONMENT "KUREL_WEB_SITE=${PROJECT_BINARY_DIR}/web/site;KUREL_HEADLESS=$<TARGET_FILE:kurel-headless>;KUREL_DATA_FILE=${KUREL_DATA_FILE};KUREL_BUILD_DIR=${PROJECT_BINARY_DIR};KUREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+  SKIP_RETURN_CODE 77
+  TIMEOUT 300)
+
+# The page's GIF writer (gifenc under node) and the native one (cgif) hold
+# the same frames: both must decode to the same pictures.
+add_test(NAME web_gif_writer COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/gif_writer/test_gif_writer.py)
+set_tests_properties(web_gif_writer PROPERTIES
+  FIXTURES_REQUIRED web_page
+  ENVIRONMENT "KUREL_GIF_FRAMES=$<TARGET_FILE:gif_frames>;KUREL_GIF_FRAMES_WEB=node ${PROJECT_BINARY_DIR}/web/node/gif_frames.js")
+
 file(GLOB web_keys_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web_keys/*.cpp)
 add_executable(test_web_keys ${web_keys_sources} ${PROJECT_SOURCE_DIR}/src/platform/web/web_keys.cpp)
 target_link_libraries(test_web_keys PRIVATE kurel_platform_host GTest::gtest_main)

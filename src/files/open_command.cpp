@@ -16,6 +16,7 @@
 #include "files/formats/picture_formats.h"
 #include "files/formats/picture_type.h"
 #include "files/formats/png_format.h"
+#include "history/timelapse_log.h"
 #include "history/undo_history.h"
 #include "panel/boxes.h"
 #include "tools/clipboard.h"
@@ -24,13 +25,15 @@
 
 namespace {
 
-// The picture is on the screen a moment before its palette.
+// The picture is on the screen a moment before its palette. A picture
+// opened is a new drawing: its timelapse begins with it.
 void show_new_picture(page_handle picture, const palette_table& palette) {
     current_palette = palette;
     copy_page(picture, canvas_page);
     copy_page(picture, screen_page);
     copy_page(picture, stage_page);
     apply_palette(current_palette);
+    start_timelapse();
 }
 
 // RAW, KR3 and K38 files, read into frame_page.
@@ -82,7 +85,8 @@ void open_clipboard_picture(const short_text& name) {
 }
 
 // PCX and BMP pictures, decoded into canvas_page: the screen is cleared to
-// the old palette's ui_black (PCX only) before the new palette is set.
+// the old palette's ui_black (PCX only) before the new palette is set. The
+// timelapse begins with the picture, as for show_new_picture.
 void show_decoded_picture(const palette_table& palette, bool clear_screen) {
     current_palette = palette;
     if (clear_screen) clear_page(ui_black, screen_page);
@@ -90,6 +94,7 @@ void show_decoded_picture(const palette_table& palette, bool clear_screen) {
     copy_page(canvas_page, stage_page);
     apply_palette(current_palette);
     copy_page(canvas_page, screen_page);
+    start_timelapse();
 }
 
 void open_pcx(const short_text& name) {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "history/change_coding.h"
+#include "history/timelapse_log.h"
 #include "vdu/pages.h"
 #include "vdu/palette.h"
 
@@ -120,7 +121,10 @@ void end_step() {
         head += 2 * palette_bytes;
     }
     const std::size_t coded = code_change(open_page, canvas_page, page_bytes, record + head);
-    if (coded > 0 || record[0] != 0) keep_record(head + coded);
+    if (coded > 0 || record[0] != 0) {
+        keep_record(head + coded);
+        log_change();
+    }
 }
 
 void hold_step() {
@@ -131,7 +135,10 @@ void record_commit(const std::uint8_t* rows, std::size_t bytes) {
     end_step();
     record[0] = 0;
     const std::size_t coded = code_change(canvas_page, rows, bytes, record + record_head_bytes);
-    if (coded > 0) keep_record(record_head_bytes + coded);
+    if (coded > 0) {
+        keep_record(record_head_bytes + coded);
+        log_commit(rows, bytes);
+    }
 }
 
 bool undo_step() {
@@ -139,6 +146,7 @@ bool undo_step() {
     if (steps_done == 0) return false;
     --steps_done;
     apply_step(steps_done, true);
+    log_change();
     return true;
 }
 
@@ -147,6 +155,7 @@ bool redo_step() {
     if (steps_done == steps_kept) return false;
     apply_step(steps_done, false);
     ++steps_done;
+    log_change();
     return true;
 }
 

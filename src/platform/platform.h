@@ -139,6 +139,11 @@ void seek_to(file_id file, std::uint32_t position);
 std::uint32_t file_length(file_id file);
 void file_close(file_id file);
 
+// Closes a file being written without keeping anything of it: the temporary
+// file is removed and the target stays as it was. For a writer that finds
+// it cannot finish after it has begun to write.
+void file_discard(file_id file);
+
 // Takes and clears the pending status: 0 when every file operation since the
 // last call succeeded, else the code of the latest failure.
 int file_status();

@@ -6,6 +6,8 @@
 #include "dialogs/help_pages.h"
 #include "dialogs/modal_boxes.h"
 #include "files/file_commands.h"
+#include "files/timelapse_command.h"
+#include "history/timelapse_log.h"
 #include "history/undo_history.h"
 #include "panel/panel_drawing.h"
 #include "panel/panel_mouse.h"
@@ -60,6 +62,7 @@ void dispatch_key(std::uint8_t key, main_loop_state& s) {
                 begin_step();
                 clear_page(0, canvas_page);
                 end_step();
+                start_timelapse();   // a new drawing
             }
             break;
         case 'D': save_palette(); break;
@@ -71,6 +74,8 @@ void dispatch_key(std::uint8_t key, main_loop_state& s) {
         case 25:
             if (redo_step()) show_restored_picture();
             break;
+        // Ctrl+T: the timelapse of the drawing as an animated GIF.
+        case 20: save_timelapse(); break;
         default: break;
     }
 }
@@ -142,6 +147,7 @@ void main_loop() {
     copy_page(frame_page, stage_page);
     message_box("press f1 to view help.");
     clear_history();   // undo goes back as far as the first picture edited
+    start_timelapse();
 
     do {
         main_loop_frame(s);

@@ -336,6 +336,14 @@ void file_close(file_id file) {
     *f = open_file{};
 }
 
+void file_discard(file_id file) {
+    open_file* f = file_of(file);
+    if (f == nullptr) return;
+    close(f->descriptor);
+    if (f->writing) unlink(f->temporary.c_str());
+    *f = open_file{};
+}
+
 std::uint32_t written_files_closed() { return written_closed; }
 
 int file_status() {

@@ -7,6 +7,11 @@ if(NOT EXISTS "${KUREL_DATA_FILE}")
   message(FATAL_ERROR "the browser build needs KUREL_DATA_FILE, the kurel380.dat of a native build")
 endif()
 
+set(KUREL_GIFENC_JS "" CACHE FILEPATH "gifenc's dist/gifenc.js, as scripts/build-web.sh installs it by the lockfile")
+if(NOT EXISTS "${KUREL_GIFENC_JS}")
+  message(FATAL_ERROR "the browser build needs KUREL_GIFENC_JS, gifenc installed by scripts/build-web.sh")
+endif()
+
 set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/web)
 set(site_dir ${PROJECT_BINARY_DIR}/site)
 
@@ -14,6 +19,17 @@ file(GLOB web_sources CONFIGURE_DEPENDS ${web_dir}/*.cpp)
 list(FILTER web_sources EXCLUDE REGEX "/main\\.cpp$")
 add_library(kurel_platform_web STATIC ${web_sources})
 target_link_libraries(kurel_platform_web PUBLIC kurel_platform_posix kurel_platform_host)
+
+# gifenc's CommonJS file, wrapped so that it defines kurelGifenc for kurel_gif.js.
+file(READ ${KUREL_GIFENC_JS} gifenc_source)
+set(gifenc_pre ${PROJECT_BINARY_DIR}/gifenc_pre.js)
+file(WRITE ${gifenc_pre}.new
+  "// gifenc (MIT licence), from the npm registry as package-lock.json pins it.\n"
+  "var kurelGifenc = (function() {\nvar exports = {};\n${gifenc_source}\nreturn exports;\n})();\n")
+file(COPY_FILE ${gifenc_pre}.new ${gifenc_pre} ONLY_IF_DIFFERENT)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KUREL_GIFENC_JS})
+# SHELL: keeps a second --js-library from being folded into the first.
+set(gif_link_options "SHELL:--js-library ${web_dir}/kurel_gif.js" "SHELL:--pre-js ${gifenc_pre}")
 
 add_executable(kurel ${web_dir}/main.cpp)
 set_target_properties(kurel PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site_dir})
@@ -25,11 +41,23 @@ target_link_options(kurel PRIVATE
   "-sASYNCIFY_IMPORTS=['kurel_wait','kurel_load_files']"
   -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web
-  -sINITIAL_MEMORY=33554432
+  -sINITIAL_MEMORY=83886080
   -lidbfs.js
   --js-library ${web_dir}/kurel_web.js
+  ${gif_link_options}
   --preload-file ${KUREL_DATA_FILE}@/data/kurel380.dat)
-set_property(TARGET kurel APPEND PROPERTY LINK_DEPENDS ${web_dir}/kurel_web.js ${KUREL_DATA_FILE})
+set_property(TARGET kurel APPEND PROPERTY LINK_DEPENDS ${web_dir}/kurel_web.js ${KUREL_DATA_FILE}
+  ${web_dir}/kurel_gif.js ${gifenc_pre})
 
 add_custom_command(TARGET kurel POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/index.html ${site_dir}/index.html)
+
+# The GIF writer of the page run under node, for the test that holds it
+# beside the native one (tests/gif_writer/gif_frames.cpp): one file, since
+# this emscripten would fetch a separate .wasm through the fetch of newer node.
+add_executable(gif_frames ${PROJECT_SOURCE_DIR}/tests/gif_writer/gif_frames.cpp)
+set_target_properties(gif_frames PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/node)
+target_link_libraries(gif_frames PRIVATE kurel_gif_writer)
+target_link_options(gif_frames PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+  -sSINGLE_FILE=1 ${gif_link_options})
+set_property(TARGET gif_frames APPEND PROPERTY LINK_DEPENDS ${web_dir}/kurel_gif.js ${gifenc_pre})
