@@ -11,6 +11,7 @@
 #include "convert/foreign_formats.h"
 #include "files/formats/bmp_format.h"
 #include "files/formats/gif_format.h"
+#include "files/formats/gif_writer.h"
 #include "files/formats/palette_formats.h"
 #include "files/formats/pcx_format.h"
 #include "files/formats/picture_formats.h"
@@ -41,7 +42,7 @@ output_format format_named(std::string name) {
     const struct { const char* name; output_format format; } table[] = {
         {"k38", output_format::k38}, {"kr3", output_format::kr3}, {"raw", output_format::raw},
         {"pcx", output_format::pcx}, {"bmp", output_format::bmp}, {"png", output_format::png},
-        {"pal", output_format::pal}, {"gpl", output_format::gpl},
+        {"pal", output_format::pal}, {"gif", output_format::gif}, {"gpl", output_format::gpl},
         {"jasc", output_format::jasc}, {"act", output_format::act}, {"hex", output_format::hex},
     };
     for (const auto& entry : table)
@@ -241,7 +242,7 @@ std::vector<std::uint8_t> encoded(output_format format, const indexed_picture& p
     case output_format::jasc: return encode_palette(palette_format::jasc, picture.palette);
     case output_format::act: return encode_palette(palette_format::act, picture.palette);
     case output_format::hex: return encode_palette(palette_format::hex, picture.palette);
-    case output_format::gif: break;
+    case output_format::gif: return encode_gif(picture);
     case output_format::unknown: break;
     }
     return {};
@@ -250,7 +251,10 @@ std::vector<std::uint8_t> encoded(output_format format, const indexed_picture& p
 int write_output(const std::string& name, output_format format, const indexed_picture& picture) {
     std::string why;
     bool cannot_create = false;
-    if (write_output_bytes(name, encoded(format, picture), why, cannot_create)) return 0;
+    const std::vector<std::uint8_t> bytes = encoded(format, picture);
+    // Only the GIF writer can fail to code a picture (out of memory).
+    if (bytes.empty()) return fail(name, "the picture could not be coded");
+    if (write_output_bytes(name, bytes, why, cannot_create)) return 0;
     return fail(name, (cannot_create ? "cannot create the file: " : "error writing to the file: ") + why);
 }
 

@@ -69,7 +69,7 @@ class Convert(unittest.TestCase):
         self.assertEqual(im.getpalette()[:768], [widened(v) for v in self.palette6])
 
     def test_every_format_to_png_keeps_the_pixels(self):
-        for ext in ("k38", "KR3", "raw", "pcx", "bmp", "Png"):
+        for ext in ("k38", "KR3", "raw", "pcx", "bmp", "Png", "gif", "GIF"):
             with self.subTest(ext=ext):
                 self.convert_ok("src.png", "pic." + ext)
                 self.convert_ok("pic." + ext, "back.png")
@@ -288,6 +288,25 @@ class Convert(unittest.TestCase):
                 self.assertEqual(code, 2)
                 self.assertTrue(err)
         self.assertFalse(os.path.exists("out.tga"))
+
+    def test_gif_output_is_a_still_that_pillow_and_gifsicle_read(self):
+        self.convert_ok("src.png", "still.gif")
+        with Image.open("still.gif") as im:
+            self.assertEqual((im.size, getattr(im, "n_frames", 1)), ((320, 200), 1))
+            self.assertEqual(im.tobytes(), self.source.tobytes())
+            self.assertEqual(im.getpalette()[:768], [widened(v) for v in self.palette6])
+        info = subprocess.run(["gifsicle", "--info", "still.gif"], capture_output=True, text=True, timeout=60)
+        self.assertEqual((info.returncode, info.stderr), (0, ""))
+        self.assertNotIn("loop", info.stdout)   # a still, no animation block
+        code, out, err = run_bytes("src.png", "gif:-")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(out, contents("still.gif"))
+        # A BIT rectangle is a GIF of its own size.
+        with open("clip.bit", "wb") as f:
+            f.write(bit_file(0, 0, 9, 4, list(range(50)), self.palette6))
+        self.convert_ok("clip.bit", "clip.gif")
+        with Image.open("clip.gif") as im:
+            self.assertEqual(im.size, (10, 5))
 
     def test_gif_inputs_give_pillows_first_frame(self):
         for what, data in gif_files.pillow_cases().items():
