@@ -1,7 +1,7 @@
 // Fuzzes a GIF reader (giflib's in fuzz_gif, stb_image's for the browser
-// build in fuzz_gif_stb, from this one source): a picture it accepts is its screen's size
-// in pixels with a palette of 6-bit components; a damaged file always comes
-// with a reason, and a refused file leaves the picture as it was.
+// build in fuzz_gif_stb, both from this source): a picture it accepts is its
+// screen's size in pixels with a palette of 6-bit components; a damaged file
+// always comes with a reason, and a refused file leaves the picture alone.
 #include "files/formats/gif_format.h"
 #include "fuzz_support.h"
 
