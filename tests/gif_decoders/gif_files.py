@@ -153,6 +153,7 @@ def hand_made_cases():
         "bytes after the trailer": gif(13, 11, [small], pal) + b"junk",
         "a damaged second image": gif(13, 11, [small, small[:20]], pal, trailer=False),
         "one pixel": gif(1, 1, [image(0, 0, 1, 1, lambda x, y: 200)], pal),
+        "a screen of the largest size": gif(2048, 2048, [image(2040, 2044, 8, 4, pattern(16))], pal),
     }
 
 
@@ -188,7 +189,7 @@ def damaged_cases():
         "a code size of 0": (gif(4, 1, [image(0, 0, 4, 1, lambda x, y: 0, code_size=0)], pal), "damaged"),
         "a code size of 9": (good[:image_at + 10] + b"\x09" + good[image_at + 11:], "damaged"),
         "no colour table": (gif(13, 11, [image(0, 0, 13, 11, pattern(16))]), "damaged"),
-        "too large": (gif(5000, 5000, [image(0, 0, 1, 1, lambda x, y: 0)], pal), "too large"),
+        "too large": (gif(2049, 2048, [image(0, 0, 1, 1, lambda x, y: 0)], pal), "too large"),
         "not a GIF": (b"GIF88a" + good[6:], "damaged"),
         "the signature alone": (good[:6], "damaged"),
     }

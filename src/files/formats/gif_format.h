@@ -11,8 +11,9 @@
 
 #include "files/formats/indexed_picture.h"
 
-// Pictures of more pixels are refused before anything is allocated for them.
-constexpr std::uint64_t max_gif_pixels = 1u << 24;
+// Pictures of more pixels are refused before anything is allocated for them
+// (stb_image holds ten bytes a pixel of the screen).
+constexpr std::uint64_t max_gif_pixels = 1u << 22;
 
 // The first frame must lie within this many bytes of the start of the file:
 // the program reads no more of a GIF.
