@@ -63,6 +63,14 @@ def test_damaged_gifs_change_nothing():
     chosen = ["cut in half", "cut inside the image descriptor", "an image without data",
               "data that ends before the image does", "an image outside the screen", "too large"]
     files = {"d%d.gif" % n: damaged[what][0] for n, what in enumerate(chosen)}
+    # The program reads no more than the first 64 MiB of a GIF: a first frame
+    # behind a longer comment is not there.
+    chosen.append("a first frame past 64 MiB")
+    long_comment = b"\x21\xfe" + (b"\xff" + bytes(255)) * (1 << 18) + b"\x00"
+    good = gif_files.pillow_cases()["Pillow 8-bit"]
+    blocks_at = 13 + 3 * (2 << (good[10] & 7))
+    files["d%d.gif" % (len(chosen) - 1)] = good[:blocks_at] + long_comment + good[blocks_at:]
+    damaged["a first frame past 64 MiB"] = (None, "damaged")
     files["start.kr3"] = fs.kr3_file(bytes((x ^ y) % 256 for y in range(200) for x in range(320)),
                                      bytes((i * 3) % 64 for i in range(768)))
     script = fs.READY + opening("start.kr3", "start")
