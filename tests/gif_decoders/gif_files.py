@@ -72,8 +72,8 @@ def literal_codes(indexes, code_size, clear_first=True, end=True, extra=()):
         codes.append((value, width))
         if not fresh:
             avail += 1
-            if avail == 1 << width and width < 12:
-                width += 1
+        if avail == 1 << width and width < 12:
+            width += 1
         fresh = False
         if avail >= 4000:
             codes.append((clear, width))
@@ -143,6 +143,7 @@ def hand_made_cases():
         "no clear code first": gif(13, 11, [image(0, 0, 13, 11, pattern(256), data=literal_codes(
             [pattern(256)(x, y) for y in range(11) for x in range(13)], 8, clear_first=False))], pal),
         "a code size of 2": gif(6, 5, [image(0, 0, 6, 5, pattern(4), code_size=2)], palette_of(4)),
+        "a code size of 1": gif(6, 5, [image(0, 0, 6, 5, pattern(2), code_size=1)], palette_of(2)),
         "a clear code after every 4000": gif(200, 50, [image(0, 0, 200, 50, pattern(256))], pal),
         "codes after the last pixel": gif(9, 9, [image(0, 0, 9, 9, pattern(16), data=literal_codes(
             [pattern(16)(x, y) for y in range(9) for x in range(9)], 8, extra=[1, 2, 3]))], pal),

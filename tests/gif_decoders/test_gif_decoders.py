@@ -66,7 +66,9 @@ def main():
                 failures.append("%s: %s, expected %s (%r)" % (what, result_of(from_giflib), expected,
                                                              from_giflib[:80]))
                 continue
-            if expected == "decoded":
+            # Pillow widens the codes of a code size of 1 one code later than
+            # giflib and stb_image (and the encoder here) do.
+            if expected == "decoded" and what != "a code size of 1":
                 size, pixels, palette = pillow_view(data)
                 got_size, got_pixels, got_palette = picture_of(from_giflib)
                 if (got_size, got_pixels) != (size, pixels):
