@@ -252,7 +252,7 @@ int write_output(const std::string& name, output_format format, const indexed_pi
     std::string why;
     bool cannot_create = false;
     const std::vector<std::uint8_t> bytes = encoded(format, picture);
-    // Only the GIF writer can fail to code a picture (out of memory).
+    // A writer that cannot code the picture (out of memory) gives nothing.
     if (bytes.empty()) return fail(name, "the picture could not be coded");
     if (write_output_bytes(name, bytes, why, cannot_create)) return 0;
     return fail(name, (cannot_create ? "cannot create the file: " : "error writing to the file: ") + why);
