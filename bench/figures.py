@@ -18,6 +18,9 @@ kurel-convert and the data file (bench/run.sh makes it and calls this).
   ours; without, the ratio is to 4.3 s, what the frame loop took before the
   panel was kept.
 - kurel-convert against ImageMagick and /bin/true: bench/convert_startup.sh.
+- The timelapse of 10000 changes: its log against its 32 MiB, the GIF
+  written against ImageMagick's convert, its size beside gifsicle -O3's
+  (bench/timelapse_figures.py).
 
 The spread behind each median is given as [lowest..highest].
 """
@@ -30,6 +33,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+from timelapse_figures import timelapse_figures
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -150,6 +155,7 @@ def main():
     tool_figures(build, args.repetitions)
     format_figures(build, args.repetitions, args.rounds)
     headless_figures(build, args.against, 5)
+    timelapse_figures(build)
     sys.stdout.flush()
     converter = os.path.join(HERE, "convert_startup.sh")
     if os.path.exists(converter):

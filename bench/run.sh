@@ -2,7 +2,8 @@
 # Builds the program in Release (in build-bench, or the folder given) and
 # prints every speed figure as a ratio beside its goal, measured in one run:
 # the Google Benchmark programs, Pillow on the very same pictures, the idle
-# frame rate of kurel-headless, and kurel-convert against ImageMagick.
+# frame rate of kurel-headless, kurel-convert against ImageMagick, and the
+# timelapse's GIF against ImageMagick and gifsicle.
 #
 #   bench/run.sh [BUILD_DIR] [-- FIGURES-OPTION...]     (see bench/figures.py)
 set -euo pipefail
@@ -15,7 +16,7 @@ fi
 [[ "${1:-}" == "--" ]] && shift
 mkdir -p "$build"
 if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKUREL_TESTS=OFF -DKUREL_WINDOW=OFF &&
-       cmake --build "$build" -j8 --target bench_frame bench_formats bench_tools kurel-headless kurel-convert \
+       cmake --build "$build" -j8 --target bench_frame bench_formats bench_tools bench_timelapse kurel-headless kurel-convert \
          kurel380_dat; } >"$build/bench-build.log" 2>&1; then
   cat "$build/bench-build.log"
   exit 1

@@ -20,11 +20,14 @@ constexpr int last_series_number = 9999;
 
 std::uint8_t replayed[page_bytes];
 
+// A file of that name in any letter case: the one that opens, or any of
+// several other-case spellings (which no save could replace).
 bool name_taken(const short_text& name) {
     const file_id file = open_existing(name.c_str());
     if (file != no_file) file_close(file);
     file_status();
-    return file != no_file;
+    directory_entry entry;
+    return file != no_file || first_match(name.c_str(), attribute_ordinary_files, entry);
 }
 
 // Takes the bytes coded so far to the file; false when a write failed.
@@ -48,17 +51,17 @@ format_result write_timelapse(const char* name) {
     replay_first_frame(replayed, palette);
     std::size_t left = timelapse_changes();
     std::vector<std::uint8_t> bytes;
-    bool coded = gif_begin(page_width, page_height, palette, true) &&
-                 gif_add_frame(replayed, palette, left == 0 ? last_frame_delay : frame_delay);
-    bool written = coded && pass_on(file, bytes);
-    while (coded && written && replay_next_frame(replayed, palette)) {
+    bool ok = gif_begin(page_width, page_height, palette, true) &&
+              gif_add_frame(replayed, palette, left == 0 ? last_frame_delay : frame_delay) && pass_on(file, bytes);
+    while (ok && replay_next_frame(replayed, palette)) {
         --left;
-        coded = gif_add_frame(replayed, palette, left == 0 ? last_frame_delay : frame_delay);
-        written = coded && pass_on(file, bytes);
+        ok = gif_add_frame(replayed, palette, left == 0 ? last_frame_delay : frame_delay) && pass_on(file, bytes);
     }
-    coded = coded && written && gif_end();
-    written = coded && pass_on(file, bytes);
-    if (!coded || !written) {
+    ok = ok && gif_end() && pass_on(file, bytes);
+    if (!ok) {
+        // Whatever stopped it, the writer lets go of its GIF and the file goes whole.
+        gif_end();
+        gif_take_bytes(bytes);
         file_discard(file);
         file_status();
         return format_result::write_failed;

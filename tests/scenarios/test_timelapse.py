@@ -69,6 +69,7 @@ def test_strokes_undo_redo_palette_then_two_timelapses():
     r = run(DRAWING + TIMELAPSE + fs.notice("first.raw") + TIMELAPSE + fs.notice("second.raw"))
     ks.expect(r.read("s4.raw") == r.read("s2.raw") and r.read("s5.raw") == r.read("s3.raw"),
               "the undo and the redo moved the picture", r)
+    ks.expect(r.dump("s6.raw")[1] != r.dump("s5.raw")[1], "the palette chosen is another", r)
     fs.expect_box(r, "first.raw", "timelapse [timelapse.gif] created", fs.REST)
     fs.expect_box(r, "second.raw", "timelapse [timelapse-2.gif] created", fs.REST)
     expect_frames(r, "timelapse.gif", DRAWN)
@@ -84,9 +85,13 @@ def test_a_new_drawing_begins_at_start_up_f4_and_an_opened_picture():
          dump("n0") + drag([(60, 60), (70, 90)]) + dump("n1"), ["n0", "n1"]),
         ("picture opened", drag([(10, 10), (50, 50)]) + "key f3\nwait 3\ntype pic.pcx\nkey enter\n" +
          fs.notice("opened.raw") + dump("n0") + UNDO + dump("n1"), ["n0", "n1"]),
+        ("an open that fails is no new drawing", dump("n0") + drag([(10, 10), (50, 50)]) + dump("n1") +
+         "key f3\nwait 3\ntype bad.raw\nkey enter\n" + fs.notice("failed.raw") + drag([(60, 60), (70, 90)]) +
+         dump("n2"), ["n0", "n1", "n2"]),
     ]
     for what, script, states in cases:
-        r = run(script + TIMELAPSE + fs.notice("made.raw"), files={"pic.pcx": fs.pcx_file(pixels, palette)})
+        r = run(script + TIMELAPSE + fs.notice("made.raw"),
+                files={"pic.pcx": fs.pcx_file(pixels, palette), "bad.raw": bytes(100)})
         fs.expect_box(r, "made.raw", "timelapse [timelapse.gif] created", fs.REST)
         expect_frames(r, "timelapse.gif", states)
         print("  ", what, "ok")
@@ -97,6 +102,8 @@ def test_the_first_free_name():
         ({"timelapse.gif": b"x"}, {}, "timelapse-2.gif"),
         ({"TimeLapse.GIF": b"x", "timelapse-2.gif": b"x"}, {}, "timelapse-3.gif"),
         ({"timelapse-2.gif": b"x"}, {}, "timelapse.gif"),
+        # Two other-case spellings and none exact: no save could replace them.
+        ({"TimeLapse.gif": b"x", "TIMELAPSE.GIF": b"y"}, {}, "timelapse-2.gif"),
     ]
     for files, links, name in cases:
         r = run(dump("n0") + TIMELAPSE + fs.notice("made.raw"), files=files, links=links)
@@ -106,10 +113,20 @@ def test_the_first_free_name():
         expect_frames(r, name, ["n0"])
 
 
+def test_a_full_disk_at_any_byte_leaves_nothing():
+    drawing = tool("bar") + drag([(10, 10), (300, 120)]) + tool("line") + drag([(5, 5), (200, 190)])
+    size = len(run(drawing + TIMELAPSE + fs.notice("made.raw")).read("timelapse.gif"))
+    for limit, message in [(1, "error writing to file"), (size // 2, "error writing to file"),
+                           (size - 1, "error writing to file"), (size, "timelapse [timelapse.gif] created")]:
+        r = run(drawing + TIMELAPSE + fs.notice("made.raw"), options=["--disk-full-after", str(limit)])
+        fs.expect_box(r, "made.raw", message, fs.REST)
+        left = [n for n in r.names() if n not in ("kurel380.dat", "made.raw")]
+        wanted = ["timelapse.gif"] if limit == size else []
+        ks.expect(left == wanted, "the disk full after %d of %d bytes leaves %r: %r" % (limit, size, wanted, left), r)
+
+
 def test_failures_leave_nothing():
     cases = [
-        # The disk fills while the frames are written.
-        (["--disk-full-after", "500"], {}, "error writing to file"),
         # A link whose target's folder does not exist: the file cannot be made.
         ([], {"timelapse.gif": "missing/t.gif"}, "error creating [timelapse.gif]"),
         # A folder of that name, as the save command answers it.
