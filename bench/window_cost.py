@@ -8,9 +8,14 @@ chooses itself and once with the OpenGL renderer forced
 (SDL_RENDER_DRIVER=opengl). Not a test: nothing here is timed by ctest.
 
     bench/window_cost.py [--kurel build/src/kurel] [--data build/data/kurel380.dat] [--seconds 5]
-                         [-- KUREL-OPTION...]
+                         [--screen 1280x1024] [-- KUREL-OPTION...]
 
-Needs Xvfb and xdotool. Figures of one run; a busy machine raises them.
+The screen's size matters for --fullscreen: the picture is scaled to all
+of it (bench/window_cost.py --screen 2560x1600 -- --fullscreen).
+
+Needs Xvfb and xdotool; openbox, where installed, manages the windows, as
+fullscreen needs a window manager. Figures of one run; a busy machine
+raises them.
 """
 import argparse
 import os
@@ -99,31 +104,44 @@ def main():
     parser.add_argument("--kurel", default=os.path.join(ROOT, "build", "src", "kurel"))
     parser.add_argument("--data", default=os.path.join(ROOT, "build", "data", "kurel380.dat"))
     parser.add_argument("--seconds", type=float, default=5)
+    parser.add_argument("--screen", default="1280x1024", help="the X server's screen, WIDTHxHEIGHT")
     parser.add_argument("options", nargs="*", help="options for kurel (after --), e.g. --scaling nearest")
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool"):
         if shutil.which(tool) is None:
             sys.exit(tool + " is not installed")
 
-    server, display = xvfb_server.start_xvfb((1280, 1024))
+    screen = tuple(int(side) for side in args.screen.split("x"))
+    server, display = xvfb_server.start_xvfb(screen)
     if server is None:
         sys.exit(display)
+    manager = None
+    home = tempfile.mkdtemp(prefix="kurel-cost-home-")
     try:
+        if shutil.which("openbox"):
+            manager = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=display, HOME=home),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1)
         base = {k: v for k, v in os.environ.items()
                 if k not in ("SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION")}
         base.update(DISPLAY=display, SDL_AUDIODRIVER="dummy")
         runs = [("kurel's choice", base), ("OpenGL forced", dict(base, SDL_RENDER_DRIVER="opengl"))]
         results = [(name, measure(args.kurel, args.options, args.data, args.seconds, env)) for name, env in runs]
     finally:
+        if manager is not None:
+            manager.terminate()
+            manager.wait()
         server.terminate()
         server.wait()
+        shutil.rmtree(home, ignore_errors=True)
 
     print("%-16s %14s %15s %15s %12s %8s" % ("renderer", "welcome box", "idle main loop", "pointer moving",
                                              "peak memory", "threads"))
     for name, f in results:
         print("%-16s %13.1f%% %14.1f%% %14.1f%% %9.1f MB %8d" % (
             name, f["welcome box"], f["idle main loop"], f["pointer moving"], f["peak memory"], f["threads"]))
-    print("(shares of one core over %.0f s each; options: %s)" % (args.seconds, " ".join(args.options) or "none"))
+    print("(shares of one core over %.0f s each; screen %s%s; options: %s)" % (
+        args.seconds, args.screen, ", openbox" if manager is not None else "", " ".join(args.options) or "none"))
 
 
 if __name__ == "__main__":

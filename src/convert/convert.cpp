@@ -1,12 +1,17 @@
 // kurel-convert [OPTIONS] IN OUT: converts a picture between the formats the
-// paint program knows and PNG. IN is read by its first bytes, as the
-// program's open command classifies files; OUT is written in the format its
-// "FORMAT:" prefix or its extension names. "-" is standard input or output.
+// paint program knows, PNG and GIF, and palettes between the program's own
+// palette file and those of other tools. IN is read by its first bytes, as the
+// program's open command classifies files (a "FORMAT:" prefix makes sure of
+// the format); OUT is written in the format its prefix or its extension
+// names. "-" is standard input or output.
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "convert/convert_arguments.h"
 #include "convert/convert_io.h"
 #include "convert/foreign_formats.h"
 #include "files/formats/bmp_format.h"
@@ -20,67 +25,11 @@
 
 namespace {
 
-constexpr const char* usage_text =
-    "usage: kurel-convert IN OUT\n"
-    "Converts a picture. IN is read by its first bytes: K38, KR3, BIT, BMP (8-bit), PCX (8-bit),\n"
-    "PNG (at most 256 colours), GIF (its first frame), or RAW for anything else. OUT is written by\n"
-    "its extension: .k38 .kr3 .raw .pcx .bmp .png .gif .pal (the 768-byte palette), in any letter case.\n"
-    "Palettes: IN may be a GIMP palette, JASC-PAL text, an Adobe colour table (.act), a hex list\n"
-    "(.hex) or a .pal palette file; OUT .gpl .act .hex .pal or jasc:NAME.pal gives the palette of IN.\n"
-    "Pictures larger than 320x200 are cut to their top-left part, with a warning.\n"
-    "Exit codes: 0 done, 1 the conversion failed (one line on standard error says why), 2 wrong usage.\n"
-    "IN may be - (standard input); OUT may be FORMAT:NAME (png:-, pcx:-, ...) to name the format,\n"
-    "and - alone writes PNG to standard output. Options: --help, --version, -- (ends the options).\n";
-
 constexpr const char* formats_read = "kurel-convert reads K38, KR3, BIT, RAW, PCX, BMP, PNG and GIF";
-
-enum class output_format { k38, kr3, raw, pcx, bmp, png, pal, gif, gpl, jasc, act, hex, unknown };
-
-output_format format_named(std::string name) {
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    const struct { const char* name; output_format format; } table[] = {
-        {"k38", output_format::k38}, {"kr3", output_format::kr3}, {"raw", output_format::raw},
-        {"pcx", output_format::pcx}, {"bmp", output_format::bmp}, {"png", output_format::png},
-        {"pal", output_format::pal}, {"gif", output_format::gif}, {"gpl", output_format::gpl},
-        {"jasc", output_format::jasc}, {"act", output_format::act}, {"hex", output_format::hex},
-    };
-    for (const auto& entry : table)
-        if (name == entry.name) return entry.format;
-    return output_format::unknown;
-}
-
-// OUT as "FORMAT:NAME" (a known format before the first ":"), "-" (PNG on
-// standard output) or a name whose extension names the format.
-output_format output_of(std::string& out) {
-    if (out == "-") return output_format::png;
-    std::size_t colon = out.find(':');
-    if (colon != std::string::npos) {
-        output_format format = format_named(out.substr(0, colon));
-        if (format != output_format::unknown) {
-            out.erase(0, colon + 1);
-            return out.empty() ? output_format::unknown : format;
-        }
-    }
-    std::size_t dot = out.find_last_of('.');
-    std::size_t slash = out.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return output_format::unknown;
-    return format_named(out.substr(dot + 1));
-}
-
-bool is_palette_output(output_format format) {
-    return format == output_format::pal || format == output_format::gpl || format == output_format::jasc ||
-           format == output_format::act || format == output_format::hex;
-}
 
 int fail(const std::string& name, const std::string& why) {
     std::fprintf(stderr, "kurel-convert: %s: %s\n", name.c_str(), why.c_str());
     return 1;
-}
-
-int usage_error(const std::string& what) {
-    std::fprintf(stderr, "kurel-convert: %s (kurel-convert --help tells more)\n", what.c_str());
-    return 2;
 }
 
 void warn_too_big(const std::string& name) {
@@ -108,25 +57,17 @@ void keep_rectangle(indexed_picture& picture, const clipboard_extent& extent) {
 }
 
 // Decodes the bytes of IN into picture: 320x200 for every format but BIT
-// (its rectangle); PNG pictures are placed at the top left of a 320x200
-// picture of index 0. cut tells whether the picture was larger and lost its
-// right or bottom part.
+// (its rectangle); PNG and GIF pictures are placed at the top left of a
+// 320x200 picture of index 0. cut tells whether the picture was larger and lost its
+// right or bottom part; read_as the format the file was read as.
 int decode_input(const std::string& name, std::span<const std::uint8_t> file, indexed_picture& picture, bool& cut,
-                 bool& palette_only) {
+                 picture_type& read_as) {
     cut = false;
-    palette_only = false;
     picture.width = page_width;
     picture.height = page_height;
     format_result result = format_result::loaded;
-    // A palette file gives a palette and no picture.
-    if (palette_format palette; palette_format_of(name, file, palette)) {
-        std::string why;
-        if (!decode_palette(palette, file, picture.palette, why)) return fail(name, why);
-        picture.pixels.assign(page_bytes, 0);
-        palette_only = true;
-        return 0;
-    }
     picture_type type = detect_picture_type_bytes(file);
+    read_as = type;
     // A PNG or GIF of the page's size becomes the picture as it is decoded.
     if (type != picture_type::png && type != picture_type::gif) picture.pixels.assign(page_bytes, 0);
     page_handle page = picture.pixels.data();
@@ -188,6 +129,7 @@ int decode_input(const std::string& name, std::span<const std::uint8_t> file, in
         case png_result::damaged:
             // RAW pixels may begin with the signature, as the program knows.
             if (file.size() >= raw_file_bytes) {
+                read_as = picture_type::raw;
                 picture.pixels.assign(page_bytes, 0);
                 result = decode_raw(file, picture.pixels.data(), picture.palette);
                 break;
@@ -221,7 +163,7 @@ int decode_input(const std::string& name, std::span<const std::uint8_t> file, in
     return 0;
 }
 
-std::vector<std::uint8_t> encoded(output_format format, const indexed_picture& picture) {
+std::vector<std::uint8_t> encoded(file_format format, const indexed_picture& picture) {
     // The formats that always hold a whole page get the picture on one.
     std::vector<std::uint8_t> page;
     const std::uint8_t* pixels = picture.pixels.data();
@@ -231,24 +173,24 @@ std::vector<std::uint8_t> encoded(output_format format, const indexed_picture& p
         pixels = page.data();
     }
     switch (format) {
-    case output_format::k38: return encode_k38(pixels, picture.palette);
-    case output_format::kr3: return encode_kr3(pixels, picture.palette);
-    case output_format::raw: return encode_raw(pixels, picture.palette);
-    case output_format::pcx: return encode_pcx(pixels, picture.palette);
-    case output_format::bmp: return encode_bmp(pixels, picture.width, picture.height, picture.palette);
-    case output_format::png: return encode_png(picture);
-    case output_format::pal: return encode_palette(palette_format::own, picture.palette);
-    case output_format::gpl: return encode_palette(palette_format::gpl, picture.palette);
-    case output_format::jasc: return encode_palette(palette_format::jasc, picture.palette);
-    case output_format::act: return encode_palette(palette_format::act, picture.palette);
-    case output_format::hex: return encode_palette(palette_format::hex, picture.palette);
-    case output_format::gif: return encode_gif(picture);
-    case output_format::unknown: break;
+    case file_format::k38: return encode_k38(pixels, picture.palette);
+    case file_format::kr3: return encode_kr3(pixels, picture.palette);
+    case file_format::raw: return encode_raw(pixels, picture.palette);
+    case file_format::pcx: return encode_pcx(pixels, picture.palette);
+    case file_format::bmp: return encode_bmp(pixels, picture.width, picture.height, picture.palette);
+    case file_format::png: return encode_png(picture);
+    case file_format::gif: return encode_gif(picture);
+    case file_format::pal: return encode_palette(palette_format::own, picture.palette);
+    case file_format::gpl: return encode_palette(palette_format::gpl, picture.palette);
+    case file_format::jasc: return encode_palette(palette_format::jasc, picture.palette);
+    case file_format::act: return encode_palette(palette_format::act, picture.palette);
+    case file_format::hex: return encode_palette(palette_format::hex, picture.palette);
+    case file_format::bit: break;
     }
     return {};
 }
 
-int write_output(const std::string& name, output_format format, const indexed_picture& picture) {
+int write_output(const std::string& name, file_format format, const indexed_picture& picture) {
     std::string why;
     bool cannot_create = false;
     const std::vector<std::uint8_t> bytes = encoded(format, picture);
@@ -258,49 +200,102 @@ int write_output(const std::string& name, output_format format, const indexed_pi
     return fail(name, (cannot_create ? "cannot create the file: " : "error writing to the file: ") + why);
 }
 
+// The format a file's first bytes say it is, as far as the converter reads
+// it: RAW for anything else.
+file_format format_read_as(picture_type type) {
+    switch (type) {
+    case picture_type::k38: return file_format::k38;
+    case picture_type::kr3: return file_format::kr3;
+    case picture_type::bit: return file_format::bit;
+    case picture_type::bmp: return file_format::bmp;
+    case picture_type::pcx: return file_format::pcx;
+    case picture_type::png: return file_format::png;
+    case picture_type::gif: return file_format::gif;
+    default: return file_format::raw;
+    }
+}
+
+// The palette file format a file format names; false for a picture format.
+bool palette_file_format(file_format format, palette_format& palette) {
+    switch (format) {
+    case file_format::pal: palette = palette_format::own; return true;
+    case file_format::gpl: palette = palette_format::gpl; return true;
+    case file_format::jasc: palette = palette_format::jasc; return true;
+    case file_format::act: palette = palette_format::act; return true;
+    case file_format::hex: palette = palette_format::hex; return true;
+    default: return false;
+    }
+}
+
+// A palette file in: read as the prefix on IN names it, or as its header or
+// name tell; it gives a palette, and only to a palette file.
+int convert_palette(const convert_arguments& arguments, std::span<const std::uint8_t> file, palette_format format) {
+    palette_table palette{};
+    std::string why;
+    if (!decode_palette(format, file, palette, why)) return fail(arguments.in.name, why);
+    if (!is_palette_format(arguments.out.format))
+        return fail(arguments.in.name, "a palette file holds no picture (write .pal .gpl .act .hex or jasc:NAME.pal)");
+    indexed_picture picture{page_width, page_height, std::vector<std::uint8_t>(page_bytes, 0), palette};
+    return write_output(arguments.out.name, arguments.out.format, picture);
+}
+
+// The line for an input whose content is not the format its prefix names:
+// "not a PNG picture but a K38 picture".
+int wrong_content(const std::string& name, file_format wanted, file_format found, std::span<const std::uint8_t> file) {
+    std::string what = "not a " + format_title(wanted) + " picture";
+    if (found != file_format::raw) {
+        what += " but a " + format_title(found) + " picture";
+    } else if (const char* foreign = foreign_format(file)) {
+        what += std::string(" but ") + foreign;
+    }
+    return fail(name, what);
+}
+
+int convert(const convert_arguments& arguments) {
+    const file_argument& in = arguments.in;
+    std::vector<std::uint8_t> file;
+    std::string why;
+    switch (read_input_bytes(in.name, file, why)) {
+    case input_result::read: break;
+    case input_result::failed: return fail(in.name, "cannot open the file: " + why);
+    case input_result::too_large: return fail(in.name, "larger than 256 MiB, more than kurel-convert reads");
+    }
+    palette_format palette;
+    if (in.named_format ? palette_file_format(in.format, palette) : palette_format_of(in.name, file, palette))
+        return convert_palette(arguments, file, palette);
+    // A RAW picture may begin with the PNG signature: the decoder tells.
+    const file_format detected = format_read_as(detect_picture_type_bytes(file));
+    if (in.named_format && detected != in.format && !(in.format == file_format::raw && detected == file_format::png))
+        return wrong_content(in.name, in.format, detected, file);
+    indexed_picture picture;
+    bool cut = false;
+    picture_type read_as = picture_type::raw;
+    if (int status = decode_input(in.name, file, picture, cut, read_as); status != 0) return status;
+    if (in.named_format && format_read_as(read_as) != in.format)
+        return wrong_content(in.name, in.format, format_read_as(read_as), file);
+    if (int status = write_output(arguments.out.name, arguments.out.format, picture); status != 0) return status;
+    // Only after success, so that a failure stays one line.
+    if (cut) warn_too_big(in.name);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> names;
-    bool options_ended = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (options_ended || arg == "-" || !arg.starts_with("-")) {
-            names.push_back(arg);
-        } else if (arg == "--") {
-            options_ended = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::fputs(usage_text, stdout);
-            return 0;
-        } else if (arg == "--version") {
-            std::fputs("kurel-convert (Kurel v3.80 for Linux) " KUREL_VERSION "\n", stdout);
-            return 0;
-        } else {
-            return usage_error("unknown option " + arg);
-        }
+    convert_arguments arguments;
+    std::string text;
+    switch (parse_convert_arguments(argc - 1, argv + 1, arguments, text)) {
+    case arguments_outcome::answered: std::fputs(text.c_str(), stdout); return 0;
+    case arguments_outcome::wrong_usage: std::fputs(text.c_str(), stderr); return 2;
+    case arguments_outcome::run: break;
     }
-    if (names.size() != 2) {
-        std::fputs(usage_text, stderr);
-        return 2;
+    // Whatever goes wrong inside, the failure is one line of our own, never
+    // an abort with the C++ library's words.
+    try {
+        return convert(arguments);
+    } catch (const std::bad_alloc&) {
+        return fail(arguments.in.name, "out of memory");
+    } catch (const std::exception&) {
+        return fail(arguments.in.name, "the conversion failed");
     }
-    const std::string& in = names[0];
-    std::string out = names[1];
-    output_format format = output_of(out);
-    if (format == output_format::unknown)
-        return usage_error(names[1] +
-                           ": unknown output format (use .k38 .kr3 .raw .pcx .bmp .png .gif .pal .gpl .act .hex, or "
-                           "FORMAT:NAME)");
-
-    std::vector<std::uint8_t> file;
-    std::string why;
-    if (!read_input_bytes(in, file, why)) return fail(in, "cannot open the file: " + why);
-    indexed_picture picture;
-    bool cut = false, palette_only = false;
-    if (int status = decode_input(in, file, picture, cut, palette_only); status != 0) return status;
-    if (palette_only && !is_palette_output(format))
-        return fail(in, "a palette file holds no picture (write .pal .gpl .act .hex or jasc:NAME.pal)");
-    if (int status = write_output(out, format, picture); status != 0) return status;
-    // Only after success, so that a failure stays one line.
-    if (cut) warn_too_big(in);
-    return 0;
 }

@@ -4,6 +4,7 @@ streams, the system's reasons, and the usage, options and exit codes."""
 import io
 import os
 import re
+import resource
 import struct
 import subprocess
 import sys
@@ -16,6 +17,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "gif_decoders")
 import gif_files  # noqa: E402
 from pictures import CONVERT, read_raw, run_convert, scratch_dir, source_picture  # noqa: E402
 
+# The sanitizers reserve more address space than a memory limit leaves.
+SANITIZED = os.environ.get("KUREL_SANITIZED") == "1"
 READS = "kurel-convert reads K38, KR3, BIT, RAW, PCX, BMP, PNG and GIF"
 
 
@@ -221,6 +224,10 @@ class Convert(unittest.TestCase):
         self.convert_ok("sig.raw", "sig.kr3")
         self.convert_ok("sig.kr3", "back.raw")
         self.assertEqual(contents("back.raw"), raw)
+        # As such it is RAW, not PNG, to a prefix too.
+        self.convert_ok("raw:sig.raw", "again.raw")
+        self.assertEqual(contents("again.raw"), raw)
+        self.assertEqual(run_convert("png:sig.raw", "again.kr3")[::2], (1, "kurel-convert: sig.raw: not a PNG picture\n"))
 
     def test_standard_streams_match_the_file_forms(self):
         self.convert_ok("src.png", "src.pcx")
@@ -235,9 +242,67 @@ class Convert(unittest.TestCase):
                 self.assertEqual((code, out), (0, want), err)
         code, out, _ = run_bytes("src.pcx", "-")
         self.assertEqual((code, out), (0, contents("file.png")))
-        # A prefix names the format of a file too; an unknown prefix is part of the name.
+        # A prefix names the format of a file too.
         self.convert_ok("src.pcx", "pcx:written.png")
         self.assertEqual(contents("written.png"), contents("src.pcx"))
+
+    def test_output_prefixes(self):
+        """A known prefix names the format (png8: is PNG: ours are indexed);
+        any other prefix of letters and digits is refused by name and writes
+        nothing; a name that is no prefix is a file name."""
+        self.convert_ok("src.png", "file.pcx")
+        self.convert_ok("src.png", "file.png")
+        written = [("PNG8:a.png", "a.png", "file.png"), ("png8:-", None, "file.png"),
+                   ("./png8:b.png", "png8:b.png", "file.png"), ("x-y:c.pcx", "x-y:c.pcx", "file.pcx")]
+        for out, name, same_as in written:
+            with self.subTest(out=out):
+                code, stdout, err = run_bytes("src.png", out)
+                self.assertEqual((code, err), (0, ""))
+                self.assertEqual(contents(name) if name else stdout, contents(same_as))
+        refused = [("tga:x", "tga:x: unknown format tga: ("), ("png9:x.png", "png9:x.png: unknown format png9: ("),
+                   ("bit:x.bit", "kurel-convert has no BIT writer"), ("x.bit", "kurel-convert has no BIT writer"),
+                   ("x.png8", "unknown output format"), ("png:", "no name after the format")]
+        for out, why in refused:
+            with self.subTest(out=out):
+                code, stdout, err = run_bytes("src.png", out)
+                self.assertEqual(code, 2, err)
+                self.assertIn(why, err)
+                self.assertEqual(len(err.splitlines()), 1, err)
+        self.assertEqual(sorted(os.listdir(".")), sorted(["src.png", "file.pcx", "file.png", "a.png", "png8:b.png",
+                                                          "x-y:c.pcx"]))
+
+    def test_input_prefixes(self):
+        """A prefix on IN makes sure of the format: the content must be of
+        it; png:- reads standard input."""
+        self.convert_ok("src.png", "pic.k38")
+        self.convert_ok("src.png", "pic.raw")
+        self.convert_ok("src.png", "want.pcx")
+        self.convert_ok("src.png", "pic.gif")
+        Image.new("RGB", (8, 8)).save("photo.jpg", "JPEG")
+        accepted = [("png:src.png", None), ("PNG8:src.png", None), ("k38:pic.k38", None), ("raw:pic.raw", None),
+                    ("png:-", "src.png"), ("k38:-", "pic.k38"), ("gif:pic.gif", None), ("GIF:-", "pic.gif")]
+        for arg, stdin in accepted:
+            with self.subTest(input=arg):
+                code, _, err = run_bytes(arg, "out.pcx", stdin=contents(stdin) if stdin else b"")
+                self.assertEqual((code, err), (0, ""))
+                self.assertEqual(contents("out.pcx"), contents("want.pcx"))
+                os.remove("out.pcx")
+        refused = [("png:pic.k38", b"", 1, "pic.k38: not a PNG picture but a K38 picture\n"),
+                   ("raw:src.png", b"", 1, "src.png: not a RAW picture but a PNG picture\n"),
+                   ("pcx:pic.raw", b"", 1, "pic.raw: not a PCX picture\n"),
+                   ("png:photo.jpg", b"", 1, "photo.jpg: not a PNG picture but a JPEG picture\n"),
+                   ("png:-", contents("pic.k38"), 1, "-: not a PNG picture but a K38 picture\n"),
+                   ("gif:src.png", b"", 1, "src.png: not a GIF picture but a PNG picture\n"),
+                   ("pal:pic.raw", b"", 1, "pic.raw: a palette file holds no picture ("),
+                   ("gpl:pic.raw", b"", 1, "pic.raw: not a GIMP palette\n"),
+                   ("jpg:photo.jpg", b"", 2, "jpg:photo.jpg: unknown format jpg: (")]
+        for arg, stdin, want_code, why in refused:
+            with self.subTest(input=arg):
+                code, _, err = run_bytes(arg, "out.pcx", stdin=stdin)
+                self.assertEqual(code, want_code, err)
+                self.assertTrue(err.startswith("kurel-convert: " + why), err)
+                self.assertEqual(len(err.splitlines()), 1, err)
+                self.assertFalse(os.path.exists("out.pcx"))
 
     def test_errors_give_the_systems_reason(self):
         os.mkdir("folder.png")
@@ -264,6 +329,74 @@ class Convert(unittest.TestCase):
         self.convert_ok("src.png", "pcx:/dev/null")
         self.assertFalse(os.path.isfile("/dev/null"))
 
+    def test_writing_through_links_as_the_program_saves(self):
+        """A link to nothing creates the file it names, through a chain of
+        links relative to their own folders; the links stay. A loop of links
+        is refused with the system's reason."""
+        os.mkdir("sub")
+        links = {"dangling.pcx": "made.pcx", "chain.pcx": "sub/hop", "sub/hop": "../far.pcx",
+                 "nowhere.pcx": "missing/x.pcx", "loop.pcx": "loop2.pcx", "loop2.pcx": "loop.pcx"}
+        for link, target in links.items():
+            os.symlink(target, link)
+        self.convert_ok("src.png", "direct.pcx")
+        for out, made in (("dangling.pcx", "made.pcx"), ("chain.pcx", "far.pcx")):
+            with self.subTest(out=out):
+                self.convert_ok("src.png", out)
+                self.assertTrue(os.path.islink(out))
+                self.assertEqual(contents(made), contents("direct.pcx"))
+        for out, why in (("nowhere.pcx", "No such file or directory"), ("loop.pcx", "Too many levels of symbolic links")):
+            with self.subTest(out=out):
+                code, _, err = run_convert("src.png", out)
+                self.assertEqual((code, err), (1, "kurel-convert: %s: cannot create the file: %s\n" % (out, why)))
+        self.assertEqual(sorted(os.listdir(".")), sorted(["src.png", "direct.pcx", "made.pcx", "far.pcx", "sub",
+                                                          *[n for n in links if "/" not in n]]))
+        self.assertEqual(os.listdir("sub"), ["hop"])
+
+    def run_limited(self, args, stdin, address_space=None, within=10):
+        """kurel-convert with its address space limited, as by ulimit -v
+        (skipped under the sanitizers, which need more): (code, stderr)."""
+        def limit():
+            if address_space and not SANITIZED:
+                resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
+        done = subprocess.run([CONVERT, *args], stdin=stdin, capture_output=True, timeout=within, preexec_fn=limit)
+        return done.returncode, done.stderr.decode()
+
+    def test_inputs_beyond_256_mib_are_refused(self):
+        """Under ulimit -v 2000000, standard input from /dev/zero and a file
+        of 300 MiB end within seconds with one line; 256 MiB is the most read
+        (a sparse RAW of exactly that converts)."""
+        mib = 1 << 20
+        for name, size in (("big.raw", 300 * mib), ("over.raw", 256 * mib + 1), ("most.raw", 256 * mib)):
+            with open(name, "wb") as f:
+                f.truncate(size)
+        with open("/dev/zero", "rb") as zero:
+            code, err = self.run_limited(["-", "out.png"], zero, 2000000 * 1024)
+        self.assertEqual((code, err), (1, "kurel-convert: -: larger than 256 MiB, more than kurel-convert reads\n"))
+        for name in ("big.raw", "over.raw"):
+            with self.subTest(input=name):
+                code, err = self.run_limited([name, "out.png"], subprocess.DEVNULL, 2000000 * 1024)
+                self.assertEqual((code, err),
+                                 (1, "kurel-convert: %s: larger than 256 MiB, more than kurel-convert reads\n" % name))
+        self.assertFalse(os.path.exists("out.png"))
+        code, err = self.run_limited(["most.raw", "out.png"], subprocess.DEVNULL, 2000000 * 1024)
+        self.assertEqual((code, err), (0, ""))
+        with open("most.raw", "rb") as f:
+            code, err = self.run_limited(["raw:-", "out.pcx"], f, 2000000 * 1024)
+        self.assertEqual((code, err), (0, ""))
+
+    def test_memory_running_out_is_one_line(self):
+        """An input that cannot be held in the memory left is refused with a
+        line of ours, not an abort with the C++ library's words."""
+        if SANITIZED:
+            self.skipTest("the sanitizers need more address space than the limit leaves")
+        with open("mid.raw", "wb") as f:
+            f.truncate(200 << 20)
+        code, err = self.run_limited(["mid.raw", "out.png"], subprocess.DEVNULL, 100000 * 1024)
+        self.assertEqual((code, err), (1, "kurel-convert: mid.raw: out of memory\n"))
+        with open("mid.raw", "rb") as f:
+            code, err = self.run_limited(["-", "out.png"], f, 100000 * 1024)
+        self.assertEqual((code, err), (1, "kurel-convert: -: out of memory\n"))
+
     def test_version_and_options(self):
         code, out, err = run_convert("--version")
         self.assertEqual((code, err), (0, ""))
@@ -281,12 +414,17 @@ class Convert(unittest.TestCase):
         code, out, _ = run_convert("--help")
         self.assertEqual(code, 0)
         self.assertIn("usage: kurel-convert IN OUT", out)
-        for args in ((), ("src.png",), ("a", "b", "c"), ("src.png", "out.tga"), ("src.png", "noextension"),
-                     ("--fast", "src.png")):
+        cases = [((), "IN and OUT are needed, 0 names given"), (("src.png",), "IN and OUT are needed, 1 name given"),
+                 (("a", "b", "c"), "IN and OUT are needed, 3 names given"),
+                 (("src.png", "out.tga"), "out.tga: unknown output format"),
+                 (("src.png", "noextension"), "noextension: unknown output format"),
+                 (("--fast", "src.png"), "unknown option --fast")]
+        for args, why in cases:
             with self.subTest(args=args):
                 code, _, err = run_convert(*args)
                 self.assertEqual(code, 2)
-                self.assertTrue(err)
+                self.assertTrue(err.startswith("kurel-convert: " + why + " ("), err)
+                self.assertEqual(len(err.splitlines()), 1, err)
         self.assertFalse(os.path.exists("out.tga"))
 
     def test_gif_output_is_a_still_that_pillow_and_gifsicle_read(self):
@@ -373,6 +511,13 @@ class Convert(unittest.TestCase):
         code, out, err = run_bytes("-", "gpl:-", stdin=contents("c.pal"))
         self.assertEqual(code, 0, err)
         self.assertEqual(out, contents("pal.gpl"))
+        # A prefix on IN reads a palette whatever its name, standard input too.
+        code, out, err = run_bytes("act:-", "hex:-", stdin=contents("c.act"))
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(out, contents("c.hex"))
+        os.rename("c.act", "colours.bin")
+        self.convert_ok("act:colours.bin", "d.pal")
+        self.assertEqual(list(contents("d.pal")), self.palette6)
 
     def test_palette_inputs_of_other_tools(self):
         with open("made.hex", "wb") as f:

@@ -1,7 +1,13 @@
-// The window program's other pure parts: its options, the names of software
-// rasterizers, and sharp scaling.
+// The window program's other pure parts: its options and its size on the
+// desktop, the names of software rasterizers, the reason no window opened,
+// where the picture lies in the window, and sharp scaling.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -74,6 +80,88 @@ TEST(window_options, help_names_every_option) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 
+TEST(window_options, only_window_gives_the_size) {
+    const char* given[] = {"--window", "960x720"};
+    const char* none[] = {"--fullscreen"};
+    window_options with, without;
+    std::string text;
+    parse_window_options(2, given, with, text);
+    parse_window_options(1, none, without, text);
+    EXPECT_TRUE(with.size_given);
+    EXPECT_FALSE(without.size_given);
+}
+
+TEST(window_options, the_default_size_fits_the_room_on_the_desktop) {
+    // The room: the usable area less the window's frame.
+    const struct {
+        int room_width, room_height, width, height;
+    } cases[] = {
+        {2560, 1600, 960, 720},  {960, 720, 960, 720},   {1278, 695, 924, 693},  {1280, 720, 960, 720},
+        {959, 720, 956, 717},    {1920, 1050, 960, 720}, {800, 600, 800, 600},   {1366, 705, 940, 705},
+        {1024, 719, 956, 717},   {640, 480, 640, 480},   {330, 1000, 328, 246},  {200, 150, 320, 240},
+    };
+    for (const auto& c : cases) {
+        int width = 0, height = 0;
+        default_window_size(c.room_width, c.room_height, width, height);
+        EXPECT_EQ(width, c.width) << c.room_width << "x" << c.room_height;
+        EXPECT_EQ(height, c.height) << c.room_width << "x" << c.room_height;
+    }
+}
+
+TEST(video_start, the_reason_names_the_display) {
+    using enum x_server_answer;
+    const struct {
+        const char* x_display;
+        x_server_answer answer;
+        const char* x_said;
+        const char* wayland_display;
+        const char* reason;
+    } cases[] = {
+        {":99", none, "", nullptr, "no X server at :99"},
+        {"unix:7.0", none, "", "", "no X server at unix:7.0"},
+        {"otherhost:0", not_probed, "", nullptr, "cannot connect to the X server at otherhost:0"},
+        {":0", listening, "Authorization required, but no authorization protocol specified", nullptr,
+         "the X server at :0 refused the connection: Authorization required, but no authorization protocol specified"},
+        {":0", listening, "", nullptr, "x11 not available"},
+        {nullptr, not_probed, "", "wayland-1", "no Wayland compositor at wayland-1"},
+        {":99", none, "", "wayland-1", "no X server at :99; no Wayland compositor at wayland-1"},
+        {nullptr, not_probed, "", nullptr, "no display (DISPLAY and WAYLAND_DISPLAY are not set)"},
+        {"", none, "", "", "no display (DISPLAY and WAYLAND_DISPLAY are not set)"},
+    };
+    for (const auto& c : cases) {
+        display_failure failure;
+        failure.x_display = c.x_display;
+        failure.x_answer = c.answer;
+        failure.x_error = "x11 not available";
+        failure.x_said = c.x_said;
+        failure.wayland_display = c.wayland_display;
+        EXPECT_EQ(no_window_reason(failure), c.reason) << (c.x_display ? c.x_display : "(no DISPLAY)");
+    }
+}
+
+TEST(video_start, the_probe_finds_a_listening_x_socket) {
+    // A display number nothing uses, then a listener on its abstract socket.
+    int number = 4000 + static_cast<int>(getpid() % 1000);
+    const std::string display = ":" + std::to_string(number);
+    ASSERT_EQ(probe_x_server(display.c_str()), x_server_answer::none) << display;
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, path.data(), path.size());
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address),
+                   static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size())), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    EXPECT_EQ(probe_x_server(display.c_str()), x_server_answer::listening);
+    EXPECT_EQ(probe_x_server((display + ".0").c_str()), x_server_answer::listening);
+    EXPECT_EQ(probe_x_server(("unix" + display).c_str()), x_server_answer::listening);
+    close(listener);
+    EXPECT_EQ(probe_x_server(display.c_str()), x_server_answer::none);
+    for (const char* other : std::vector<const char*> {"otherhost:0", "/private/tmp/launch/org.x:0", ":x", ":", nullptr})
+        EXPECT_EQ(probe_x_server(other), x_server_answer::not_probed) << (other ? other : "(none)");
+}
+
 TEST(video_start, software_rasterizers_are_told_from_hardware) {
     const struct {
         const char* name;
@@ -105,6 +193,32 @@ TEST(picture_scaling, letterbox_is_the_largest_4_by_3_area) {
         EXPECT_EQ(width, c.width) << c.output_width << "x" << c.output_height;
         EXPECT_EQ(height, c.height) << c.output_width << "x" << c.output_height;
     }
+}
+
+TEST(picture_scaling, the_window_maps_to_the_picture_as_sdl_maps_it) {
+    // Window points to the 320x240 logical picture: the letterbox's bars lie
+    // outside it, and a HiDPI output of twice the points maps alike.
+    const struct {
+        int x, y, window_width, window_height, output_width, output_height;
+        float logical_x, logical_y;
+    } cases[] = {
+        {0, 0, 960, 720, 960, 720, 0, 0},          {300, 150, 960, 720, 960, 720, 100, 50},
+        {959, 719, 960, 720, 960, 720, 319.666f, 239.666f},
+        {0, 0, 1920, 1080, 1920, 1080, -53.333f, 0},    {240, 540, 1920, 1080, 1920, 1080, 0, 120},
+        {1680, 1079, 1920, 1080, 1920, 1080, 320, 239.777f},
+        {300, 150, 960, 720, 1920, 1440, 100, 50}, {50, 0, 1100, 720, 2200, 1440, -6.667f, 0},
+        {640, 100, 1280, 1024, 1280, 1024, 160, 17},
+    };
+    for (const auto& c : cases) {
+        float x = 0, y = 0;
+        window_to_logical(c.x, c.y, c.window_width, c.window_height, c.output_width, c.output_height, x, y);
+        EXPECT_NEAR(x, c.logical_x, 0.01) << c.x << "," << c.y << " in " << c.window_width << "x" << c.window_height;
+        EXPECT_NEAR(y, c.logical_y, 0.01) << c.x << "," << c.y << " in " << c.window_width << "x" << c.window_height;
+    }
+    const picture_area area = centred_area(1920, 1080);
+    EXPECT_EQ((std::vector<int> {area.x, area.y, area.width, area.height}), (std::vector<int> {240, 0, 1440, 1080}));
+    const picture_area tall = centred_area(1280, 1024);
+    EXPECT_EQ((std::vector<int> {tall.x, tall.y, tall.width, tall.height}), (std::vector<int> {0, 32, 1280, 960}));
 }
 
 // A picture of stripes one pixel wide both ways in four colours, scaled.

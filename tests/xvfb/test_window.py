@@ -2,7 +2,10 @@
 """The window program for real: kurel under Xvfb, driven by xdotool.
 
 First, without any display, kurel must say so and end with 1 at once (and
---version must still answer). Then it starts its own X server (with a small
+--version must still answer); with DISPLAY naming a display where no X
+server answers, the line names it. On a small screen (1280x720, with a window
+manager) the window and its frame fit the screen, 4:3 and as large as
+fits; --window keeps its size there. Then it starts its own X server (with a small
 window manager when one is installed), checks that a kurel without its data
 file names the folders it searched, and runs kurel in a folder holding the
 data file, with the renderer kurel chooses itself (the software one: Xvfb has
@@ -386,6 +389,107 @@ def check_no_display():
         fail("without a display kurel took %.1f s to end" % took)
 
 
+def stop_all(programs, manager, server):
+    """Ends the programs still running, then the window manager and the X server."""
+    for program in programs:
+        if program is not None and program.poll() is None:
+            program.kill()
+            program.wait()
+    if manager is not None:
+        manager.terminate()
+        manager.wait()
+    server.terminate()
+    server.wait()
+
+
+def free_display():
+    """A display number that no X server uses."""
+    for number in range(99, 1000):
+        if not os.path.exists("/tmp/.X11-unix/X%d" % number) and not os.path.exists("/tmp/.X%d-lock" % number):
+            return ":%d" % number
+    fail("no free display number")
+
+
+def check_no_x_server():
+    """DISPLAY names a display where no X server answers: the one line says so."""
+    display = free_display()
+    env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    env["DISPLAY"] = display
+    started = time.monotonic()
+    run = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=20)
+    took = time.monotonic() - started
+    if (run.returncode, run.stdout, run.stderr) != (1, "", "kurel: cannot open a window: no X server at %s\n" % display):
+        fail("without an X server at %s: exit code %d, stdout %r, stderr %r"
+             % (display, run.returncode, run.stdout, run.stderr))
+    if took > 2:
+        fail("without an X server kurel took %.1f s to end" % took)
+
+
+def frame_extents(env, window):
+    """The frame the window manager puts around the window: left, right, top, bottom."""
+    result = subprocess.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], env=env, capture_output=True,
+                            text=True, timeout=20)
+    if "=" not in result.stdout:
+        return None
+    return tuple(int(v) for v in result.stdout.split("=")[1].split(","))
+
+
+def fitting_size(room_width, room_height):
+    """960x720 where the room holds it, else the largest 4:3 size in it."""
+    if room_width >= 960 and room_height >= 720:
+        return 960, 720
+    units = min(room_width // 4, room_height // 3)
+    return units * 4, units * 3
+
+
+def check_small_screen(folder, home):
+    """On a 1280x720 screen the window and its frame fit; --window keeps its size."""
+    screen = (1280, 720)
+    server, display = xvfb_server.start_xvfb(screen)
+    if server is None:
+        fail(display)
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+    manager = start_window_manager(env, home)
+    programs = []
+    try:
+        for options, wanted in (([], None), (["--window", "640x480"], (640, 480))):
+            program = subprocess.Popen([PROGRAM, *options], cwd=folder, env=env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+            programs.append(program)
+            window = xdotool(env, "search", "--sync", "--onlyvisible", "--pid", str(program.pid), "--name", "Kurel",
+                             timeout=30).split()[0]
+            deadline = time.monotonic() + 10
+            while True:
+                left, top, width, height = window_geometry(env, window)
+                frame = frame_extents(env, window) if manager is not None else (0, 0, 0, 0)
+                expected = wanted
+                if expected is None and frame is not None:
+                    expected = fitting_size(screen[0] - frame[0] - frame[1], screen[1] - frame[2] - frame[3])
+                if frame is not None and (width, height) == expected:
+                    break
+                if time.monotonic() > deadline:
+                    fail("on a 1280x720 screen the window is %dx%d (frame %s), not %s"
+                         % (width, height, frame, expected))
+                time.sleep(0.1)
+            time.sleep(1.2)   # nothing changes it afterwards
+            left, top, width, height = window_geometry(env, window)
+            if (width, height) != expected:
+                fail("on a 1280x720 screen the window became %dx%d after the start" % (width, height))
+            if wanted is None and (left - frame[0] < 0 or top - frame[2] < 0 or left + width + frame[1] > screen[0]
+                                   or top + height + frame[3] > screen[1]):
+                fail("on a 1280x720 screen the window (%d, %d) %dx%d in its frame %s leaves the screen"
+                     % (left, top, width, height, frame))
+            if wanted is None:
+                fitted = "%dx%d in a frame of %s" % (expected + (frame,))
+                shot = os.path.join(OUTPUT_DIR, "kurel_small_screen.png")
+                wait_for_box(env, window, shot)
+            program.kill()
+            program.wait()
+        return fitted
+    finally:
+        stop_all(programs, manager, server)
+
+
 def check_missing_data_file(env, home):
     """A kurel that finds no kurel380.dat anywhere (a copy of it, away from
     the build tree) names the folders it searched on standard error."""
@@ -414,11 +518,12 @@ def uses_no_opengl(pid):
 
 
 def main():
-    for tool in ("Xvfb", "xdotool", "xwininfo", "import"):
+    for tool in ("Xvfb", "xdotool", "xwininfo", "xprop", "import"):
         if shutil.which(tool) is None:
             print("SKIP: " + tool + " is not installed")
             return SKIP
     check_no_display()
+    check_no_x_server()
     server, display = start_xvfb()
     home = tempfile.mkdtemp(prefix="kurel-xvfb-")
     folder = os.path.join(home, "work")
@@ -431,6 +536,7 @@ def main():
         for chosen_by_kurel in ("SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"):
             env.pop(chosen_by_kurel, None)
         os.mkdir(os.path.join(home, "home"))
+        small = check_small_screen(folder, os.path.join(home, "home"))
         check_missing_data_file(env, home)
         manager = start_window_manager(env, os.path.join(home, "home"))
         program = subprocess.Popen([PROGRAM], cwd=folder, env=env, stdout=subprocess.PIPE,
@@ -491,6 +597,7 @@ def main():
                 or lines[2] != "mouse    : detected." \
                 or not lines[5].startswith("memory   : 312KB allocated at 0x"):
             fail("unexpected report:\n" + out)
+        print("ok: on a 1280x720 screen the window is " + small)
         print("ok: no display refused; welcome box shown, fullscreen toggled, pointer mapped; exit code 0; "
               "screenshot " + shot)
         if manager is not None:
@@ -499,14 +606,7 @@ def main():
                   "(%s), exact 5x6 blocks at 1600x1200 (%s)" % (shots[2] + shots[:2]))
         return 0
     finally:
-        if program is not None and program.poll() is None:
-            program.kill()
-            program.wait()
-        if manager is not None:
-            manager.terminate()
-            manager.wait()
-        server.terminate()
-        server.wait()
+        stop_all([program], manager, server)
         shutil.rmtree(home, ignore_errors=True)
 
 

@@ -31,6 +31,23 @@ void letterbox_area(int output_width, int output_height, int& width, int& height
     }
 }
 
+picture_area centred_area(int output_width, int output_height) {
+    picture_area area {0, 0, 0, 0};
+    letterbox_area(output_width, output_height, area.width, area.height);
+    area.x = (output_width - area.width) / 2;
+    area.y = (output_height - area.height) / 2;
+    return area;
+}
+
+void window_to_logical(int x, int y, int window_width, int window_height, int output_width, int output_height,
+                       float& logical_x, float& logical_y) {
+    const picture_area area = centred_area(output_width, output_height);
+    const float pixel_x = static_cast<float>(x) * static_cast<float>(output_width) / static_cast<float>(window_width);
+    const float pixel_y = static_cast<float>(y) * static_cast<float>(output_height) / static_cast<float>(window_height);
+    logical_x = (pixel_x - static_cast<float>(area.x)) * 320.0f / static_cast<float>(area.width);
+    logical_y = (pixel_y - static_cast<float>(area.y)) * 240.0f / static_cast<float>(area.height);
+}
+
 void sharp_taps(int length, int count, std::vector<scale_tap>& taps) {
     // The whole-number enlargement: each picture pixel repeat times.
     const int repeat = count > length ? (count + length - 1) / length : 1;

@@ -18,6 +18,21 @@ constexpr int picture_height = 200;
 // letterboxes a logical size of 320x240.
 void letterbox_area(int output_width, int output_height, int& width, int& height);
 
+// Where the picture lies in an output of width x height pixels: the
+// letterbox area, centred as SDL centres a logical size.
+struct picture_area {
+    int x, y, width, height;
+};
+picture_area centred_area(int output_width, int output_height);
+
+// The position in the picture's 320x240 logical coordinates of the window
+// point (x, y), for a window of window_width x window_height points whose
+// output has output_width x output_height pixels (more on a HiDPI screen):
+// what SDL_RenderWindowToLogical gives, for a window drawn without SDL's
+// renderer. Outside the picture it lies out of 0..320 and 0..240.
+void window_to_logical(int x, int y, int window_width, int window_height, int output_width, int output_height,
+                       float& logical_x, float& logical_y);
+
 // Where a screen column or row takes its colour from: picture pixel first,
 // blended with the next one by weight / 256.
 struct scale_tap {

@@ -6,9 +6,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -106,6 +111,30 @@ int hardware_renderer_index() {
     return answer;
 }
 
+// SDL_VideoInit(name) with standard error caught: the libraries under SDL
+// (Xlib, libwayland) write their own complaints there, which become part of
+// the program's one line instead. said is the first line written.
+bool video_init_quietly(const char* name, std::string& said) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return SDL_VideoInit(name) == 0;
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    if (saved >= 0) dup2(ends[1], STDERR_FILENO);
+    const bool started = SDL_VideoInit(name) == 0;
+    if (saved >= 0) {
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    close(ends[1]);
+    char text[512];
+    const ssize_t length = read(ends[0], text, sizeof text);
+    close(ends[0]);
+    said = length > 0 ? std::string(text, static_cast<std::size_t>(length)) : std::string();
+    said = said.substr(0, said.find('\n'));
+    return started;
+}
+
 }  // namespace
 
 bool start_video(std::string& reason) {
@@ -117,22 +146,87 @@ bool start_video(std::string& reason) {
     // SDL's own order, the drivers that show nothing left out. A driver is
     // tried alone first, so that each failure keeps its own message.
     std::string failures;
+    display_failure failure;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* name = SDL_GetVideoDriver(i);
         if (shows_nothing(name)) continue;
         if (SDL_strcasecmp(name, "wayland") == 0 && !wayland_reachable()) continue;
-        if (SDL_VideoInit(name) == 0) {
+        std::string said;
+        if (video_init_quietly(name, said)) {
             SDL_VideoQuit();
             SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         }
+        if (SDL_strcasecmp(name, "x11") == 0) {
+            failure.x_error = SDL_GetError();
+            failure.x_said = said;
+        }
         failures += (failures.empty() ? "" : "; ") + std::string(SDL_GetError());
     }
-    if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr)
-        reason = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
-    else
-        reason = failures.empty() ? "SDL has no video driver that shows a window" : failures;
+    failure.x_display = SDL_getenv("DISPLAY");
+    failure.x_answer = probe_x_server(failure.x_display);
+    failure.wayland_display = SDL_getenv("WAYLAND_DISPLAY");
+    reason = no_window_reason(failure);
+    if (reason.empty()) reason = failures.empty() ? "SDL has no video driver that shows a window" : failures;
     return false;
+}
+
+std::string no_window_reason(const display_failure& failure) {
+    const char* x_display = failure.x_display;
+    const char* wayland_display = failure.wayland_display;
+    const bool x_set = x_display != nullptr && x_display[0] != '\0';
+    const bool wayland_set = wayland_display != nullptr && wayland_display[0] != '\0';
+    if (!x_set && !wayland_set) return "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    std::string reason;
+    if (x_set) {
+        switch (failure.x_answer) {
+        case x_server_answer::none: reason = "no X server at " + std::string(x_display); break;
+        case x_server_answer::not_probed:
+            reason = "cannot connect to the X server at " + std::string(x_display);
+            break;
+        case x_server_answer::listening:
+            // What the X library said (an authorization it lacks) is the reason.
+            if (!failure.x_said.empty())
+                reason = "the X server at " + std::string(x_display) + " refused the connection: " + failure.x_said;
+            else
+                reason = failure.x_error;
+            break;
+        }
+    }
+    if (wayland_set) {
+        if (!reason.empty()) reason += "; ";
+        reason += "no Wayland compositor at ";
+        reason += wayland_display;
+    }
+    return reason;
+}
+
+x_server_answer probe_x_server(const char* x_display) {
+    if (x_display == nullptr) return x_server_answer::not_probed;
+    // ":N", ":N.S" or "unix:N": the server's socket is /tmp/.X11-unix/XN,
+    // on Linux also the abstract socket of that name.
+    std::string display = x_display;
+    if (display.starts_with("unix:")) display.erase(0, 4);
+    if (!display.starts_with(":")) return x_server_answer::not_probed;
+    const std::string number = display.substr(1, display.find('.') - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return x_server_answer::not_probed;
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    for (bool abstract : {true, false}) {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + (abstract ? 1 : 0), path.data(), path.size());
+        const socklen_t length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 1 : 0));
+        // Without waiting: a server whose queue is full is still there.
+        const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (server < 0) return x_server_answer::not_probed;
+        const bool answered =
+            connect(server, reinterpret_cast<const sockaddr*>(&address), length) == 0 || errno == EAGAIN;
+        close(server);
+        if (answered) return x_server_answer::listening;
+    }
+    return x_server_answer::none;
 }
 
 int software_renderer_index() { return renderer_index("software"); }

@@ -10,6 +10,35 @@
 // are never taken. False, with the reason, when no driver starts.
 bool start_video(std::string& reason);
 
+// What a probe of the X display's socket found.
+enum class x_server_answer {
+    none,         // nothing listens at the display's socket
+    listening,    // a server listens, yet SDL could not use it
+    not_probed,   // a display on another machine, or a form not probed
+};
+
+// What is known of a start that found no video driver: the display
+// variables as set (nullptr or empty for unset), what a probe of the X
+// display's socket found, and the X driver's failure: SDL's words and the
+// first line the X library wrote.
+struct display_failure {
+    const char* x_display = nullptr;
+    x_server_answer x_answer = x_server_answer::not_probed;
+    std::string x_error;
+    std::string x_said;
+    const char* wayland_display = nullptr;
+};
+
+// The reason no window opened: "no X server at :99", "no Wayland
+// compositor at wayland-0", "the X server at :0 refused the connection:
+// ...", or, where nothing names a display, that neither is set. Empty where
+// only SDL's own words can tell.
+std::string no_window_reason(const display_failure& failure);
+
+// Whether an X server listens at the local display x_display (":99",
+// "unix:99.0"); not_probed for another machine's.
+x_server_answer probe_x_server(const char* x_display);
+
 struct renderer_choice {
     int driver_index;            // for SDL_CreateRenderer; -1 lets SDL choose
     std::uint32_t window_flags;  // what the window needs for that renderer

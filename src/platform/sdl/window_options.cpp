@@ -1,6 +1,7 @@
 // The window program's options.
 #include "platform/sdl/window_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -16,8 +17,8 @@ constexpr const char* help_text =
     "folder: pictures and palettes are opened and saved there.\n"
     "\n"
     "  --fullscreen             start in fullscreen (Alt+Enter switches back and forth)\n"
-    "  --window WIDTHxHEIGHT    the window's size at the start: 960x720 unless given,\n"
-    "                           at least 320x240\n"
+    "  --window WIDTHxHEIGHT    the window's size at the start, at least 320x240; unless\n"
+    "                           given, 960x720 or the largest 4:3 size the desktop holds\n"
     "  --scaling sharp|nearest  sharp (the default) enlarges the picture by whole numbers\n"
     "                           and then smoothly to the window, so every row of pixels\n"
     "                           looks as tall as the others; nearest repeats pixels only\n"
@@ -52,6 +53,19 @@ options_outcome wrong(std::string& text, const std::string& why) {
 
 }  // namespace
 
+void default_window_size(int room_width, int room_height, int& width, int& height) {
+    const window_options standard;
+    if (room_width >= standard.width && room_height >= standard.height) {
+        width = standard.width;
+        height = standard.height;
+        return;
+    }
+    // Whole multiples of 4x3, so the picture fills the window without a bar.
+    const int units = std::max(std::min(room_width / 4, room_height / 3), min_window_width / 4);
+    width = units * 4;
+    height = units * 3;
+}
+
 options_outcome parse_window_options(int count, const char* const* arguments, window_options& options,
                                      std::string& text) {
     for (int i = 0; i < count; ++i) {
@@ -82,6 +96,7 @@ options_outcome parse_window_options(int count, const char* const* arguments, wi
         } else if (option == "--window") {
             if (!parse_size(value, options.width, options.height))
                 return wrong(text, "--window needs WIDTHxHEIGHT of at least 320x240, not '" + std::string(value) + "'");
+            options.size_given = true;
         } else if (option == "--scaling") {
             if (value == "sharp") options.scaling = picture_scaling::sharp;
             else if (value == "nearest") options.scaling = picture_scaling::nearest;

@@ -13,6 +13,7 @@ struct window_options {
     bool fullscreen = false;
     int width = 960;    // the window's size at the start
     int height = 720;
+    bool size_given = false;   // by --window; else the size fits the desktop
     picture_scaling scaling = picture_scaling::sharp;
 };
 
@@ -20,6 +21,12 @@ struct window_options {
 constexpr int min_window_width = 320;
 constexpr int min_window_height = 240;
 constexpr int max_window_side = 16384;
+
+// The window's size at the start when --window does not give it: 960x720
+// where a room of room_width x room_height (the desktop's usable area less
+// the window's frame) holds it, else the largest 4:3 size that fits, never
+// below the least window.
+void default_window_size(int room_width, int room_height, int& width, int& height);
 
 enum class options_outcome {
     run,           // start the program with the options
