@@ -22,6 +22,40 @@ void seed(const char* harness, const std::string& name, const std::vector<std::u
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The CRC of the chunk at `at` made right again after a change.
+void fix_crc(std::vector<std::uint8_t>& png, std::size_t at) {
+    const std::uint32_t length = be32(&png[at]);
+    const std::uint32_t crc = png_crc(&png[at + 4], length + 4);
+    for (int k = 0; k < 4; ++k) png[at + 8 + length + k] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+}
+
+// PNG files the two decoders once disagreed on, or that reach their limits:
+// only the Adler-32 wrong, a chunk name that is no letters, a size larger
+// than its data, an interlaced picture beyond the budget.
+void png_seeds(const std::vector<std::uint8_t>& good) {
+    const std::size_t idat = 33 + 12 + 768;   // IHDR, then PLTE of 256 entries
+    std::vector<std::uint8_t> adler = good;
+    adler[idat + 8 + be32(&adler[idat]) - 1] ^= 0x10;
+    fix_crc(adler, idat);
+    std::vector<std::uint8_t> named = good;
+    const std::vector<std::uint8_t> odd = {0, 0, 0, 1, 't', 'E', 0, 't', 7, 0, 0, 0, 0};
+    named.insert(named.begin() + 33, odd.begin(), odd.end());
+    fix_crc(named, 33);
+    std::vector<std::uint8_t> taller = good;
+    taller[16 + 4] = 0x23;   // 24 x about 9000 rows, of which 12 are there
+    fix_crc(taller, 8);
+    std::vector<std::uint8_t> interlaced = good;
+    interlaced[16] = interlaced[20] = 0x10;   // 268435480 x 268435468
+    interlaced[28] = 1;
+    fix_crc(interlaced, 8);
+    for (const char* harness : {"fuzz_png", "fuzz_png_stb"}) {
+        seed(harness, "adler.png", adler);
+        seed(harness, "chunk-name.png", named);
+        seed(harness, "taller.png", taller);
+        seed(harness, "interlaced-huge.png", interlaced);
+    }
+}
+
 std::vector<std::uint8_t> picture(int kind) {
     std::vector<std::uint8_t> p(page_bytes, 0);
     for (int i = 0; i < page_bytes; ++i) {
@@ -74,6 +108,7 @@ int main(int argc, char** argv) {
         indexed_picture png{24, 12, std::vector<std::uint8_t>(p.begin(), p.begin() + 24 * 12), pal};
         seed("fuzz_png", n + ".png", encode_png(png));
         seed("fuzz_png_stb", n + ".png", encode_png(png));
+        if (kind == 3) png_seeds(encode_png(png));
     }
     // A BMP compressed with RLE8, and one of the old size rule (bit count 4).
     std::vector<std::uint8_t> rle = encode_bmp(picture(2).data(), 8, 4, pal);

@@ -120,23 +120,16 @@ int decode_input(const std::string& name, std::span<const std::uint8_t> file, in
         case png_result::decoded:
             if (png.width == page_width && png.height == page_height) {
                 picture.pixels = std::move(png.pixels);
+                cut = png.cut;
             } else {
                 picture.pixels.resize(page_bytes);
                 cut = place_on_page(png, picture.pixels.data());
             }
             picture.palette = png.palette;
             break;
-        case png_result::damaged:
-            // RAW pixels may begin with the signature, as the program knows.
-            if (file.size() >= raw_file_bytes) {
-                read_as = picture_type::raw;
-                picture.pixels.assign(page_bytes, 0);
-                result = decode_raw(file, picture.pixels.data(), picture.palette);
-                break;
-            }
-            return fail(name, "not a readable png file: " + why);
+        case png_result::damaged: return fail(name, "not a valid png file: " + why);
         case png_result::too_many_colours: return fail(name, "more than 256 colours");
-        case png_result::too_large: return fail(name, "picture too large");
+        case png_result::too_large: return fail(name, "picture too big to open");
         }
         break;
     }
@@ -153,8 +146,8 @@ int decode_input(const std::string& name, std::span<const std::uint8_t> file, in
             }
             picture.palette = gif.palette;
             break;
-        case gif_result::damaged: return fail(name, "not a readable gif file: " + why);
-        case gif_result::too_large: return fail(name, "picture too large");
+        case gif_result::damaged: return fail(name, "not a valid gif file: " + why);
+        case gif_result::too_large: return fail(name, "picture too big to open");
         }
         break;
     }

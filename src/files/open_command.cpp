@@ -154,34 +154,29 @@ void open_bmp(const short_text& name) {
     }
 }
 
-// A PNG goes to the screen as a PCX picture does. A file with the PNG
-// signature that is no readable PNG but is long enough for a RAW picture is
-// one: RAW pixels may begin with the signature.
+// A PNG goes to the screen as a PCX picture does. It is decoded from the
+// file as it is read: a picture larger than the page only as far as the
+// page shows it.
 void open_png(const short_text& name) {
-    std::vector<std::uint8_t> bytes;
-    switch (read_whole_file(name.c_str(), bytes)) {
-        case format_result::cannot_open: message_box("error opening [" + name + "]"); return;
-        case format_result::read_failed: message_box("error reading file"); return;
-        default: break;
+    byte_source source;
+    if (!open_source(name.c_str(), source)) {
+        message_box("error opening [" + name + "]");
+        return;
     }
     indexed_picture picture;
     std::string why;
-    switch (decode_png(bytes, picture, why)) {
+    const png_result result = decode_png(source, picture, why);
+    close_source(source);
+    switch (result) {
         case png_result::decoded: {
             const bool too_big = place_on_page(picture, canvas_page);
             show_decoded_picture(picture.palette, true);
             message_box(too_big ? "png picture [" + name + "] too big" : "png file [" + name + "] loaded");
             break;
         }
-        case png_result::damaged:
-            if (bytes.size() >= raw_file_bytes) {
-                open_own_picture(picture_type::raw, name);
-            } else {
-                message_box("not a valid png file [" + name + "]");
-            }
-            break;
-        case png_result::too_many_colours: message_box("png picture [" + name + "] has more than 256 colours"); break;
-        case png_result::too_large: message_box("png picture [" + name + "] too big"); break;
+        case png_result::damaged: message_box("not a valid png file [" + name + "]"); break;
+        case png_result::too_many_colours: message_box("more than 256 colours [" + name + "]"); break;
+        case png_result::too_large: message_box("png picture [" + name + "] too big to open"); break;
     }
 }
 
@@ -214,7 +209,7 @@ void open_gif(const short_text& name) {
             break;
         }
         case gif_result::damaged: message_box("not a valid gif file [" + name + "]"); break;
-        case gif_result::too_large: message_box("gif picture [" + name + "] too big"); break;
+        case gif_result::too_large: message_box("gif picture [" + name + "] too big to open"); break;
     }
 }
 

@@ -1,6 +1,5 @@
-// The four built-in palettes, apart from the DAC and the UI colour roles so
-// that the picture formats (and kurel-convert, which has no display) can
-// fill the palette entries a picture leaves unused from palette 1.
+// The four built-in palettes: tables only, apart from the DAC, so that the
+// picture decoders (and kurel-convert) can fill palettes from them too.
 #include "vdu/palette.h"
 
 namespace {

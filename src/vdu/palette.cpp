@@ -1,5 +1,5 @@
-// The palette in force, the DAC and the UI colour roles (the built-in
-// palettes are in builtin_palettes.cpp).
+// The palette in force, the DAC and the UI colour roles; the built-in
+// palettes themselves are tables in builtin_palettes.cpp.
 #include "vdu/palette.h"
 
 #include <cstdlib>

@@ -215,7 +215,7 @@ class Convert(unittest.TestCase):
         good = contents("src.png")
         with open("cut.png", "wb") as f:
             f.write(good[:len(good) // 2])
-        err = self.assert_refused("cut.png", "not a readable png file")
+        err = self.assert_refused("cut.png", "not a valid png file")
         self.assertNotIn("libpng", err)
         # A RAW picture whose first pixels happen to be the PNG signature.
         raw = good[:8] + bytes((i * 7) % 256 for i in range(64000 - 8)) + bytes(range(64)) * 12
@@ -482,7 +482,7 @@ class Convert(unittest.TestCase):
                 for out in ("new.png", "keep.png"):
                     code, _, err = run_convert("bad.gif", out)
                     self.assertEqual(code, 1, err)
-                    why = "picture too large" if result == "too large" else "not a readable gif file: "
+                    why = "picture too big to open" if result == "too large" else "not a valid gif file: "
                     self.assertTrue(err.startswith("kurel-convert: bad.gif: " + why), err)
                     self.assertEqual(len(err.strip().splitlines()), 1, err)
                 self.assertFalse(os.path.exists("new.png"))

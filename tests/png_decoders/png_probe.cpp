@@ -1,8 +1,11 @@
-// Decodes one PNG file with the decoder it is linked with (libpng's or
-// stb_image's) and writes what came out to a file: whether the signature is
-// PNG's, the result, and for a decoded picture its size, pixels and palette.
+// Decodes PNG files with the decoder it is linked with (libpng's or
+// stb_image's) and writes what came out: for each file whether it is a PNG
+// (signature and IHDR), the result, and for a decoded picture its size,
+// whether it was cut, pixels and palette. The files come in one corpus file,
+// each as a 4-byte little-endian length and its bytes; each answer goes out
+// the same way.
 //
-//   png_probe IN.png OUT
+//   png_probe CORPUS OUT
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,17 +16,26 @@
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
     std::ifstream in(argv[1], std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    indexed_picture picture;
-    std::string why;
-    const png_result result = decode_png(bytes, picture, why);
-    const char* names[] = {"decoded", "damaged", "too many colours", "too large"};
+    const std::vector<std::uint8_t> corpus((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::ofstream out(argv[2], std::ios::binary);
-    out << (is_png(bytes) ? "png" : "not png") << "\n" << names[static_cast<int>(result)] << "\n";
-    if (result == png_result::decoded) {
-        out << picture.width << " " << picture.height << "\n";
-        out.write(reinterpret_cast<const char*>(picture.pixels.data()), static_cast<std::streamsize>(picture.pixels.size()));
-        out.write(reinterpret_cast<const char*>(picture.palette.data()), static_cast<std::streamsize>(picture.palette.size()));
+    const char* names[] = {"decoded", "damaged", "too many colours", "too large"};
+    for (std::size_t at = 0; at + 4 <= corpus.size();) {
+        const std::size_t n = le32(&corpus[at]);
+        if (corpus.size() - at - 4 < n) return 2;
+        const std::span<const std::uint8_t> bytes(corpus.data() + at + 4, n);
+        at += 4 + n;
+        indexed_picture picture;
+        std::string why;
+        const png_result result = decode_png(bytes, picture, why);
+        std::string answer = std::string(is_png(bytes) ? "png" : "not png") + "\n" + names[static_cast<int>(result)] + "\n";
+        if (result == png_result::decoded) {
+            answer += std::to_string(picture.width) + " " + std::to_string(picture.height) + (picture.cut ? " cut" : "") + "\n";
+            answer.append(picture.pixels.begin(), picture.pixels.end());
+            answer.append(picture.palette.begin(), picture.palette.end());
+        }
+        const std::uint32_t size = static_cast<std::uint32_t>(answer.size());
+        for (int shift = 0; shift < 32; shift += 8) out.put(static_cast<char>(size >> shift));
+        out << answer;
     }
     return 0;
 }

@@ -222,7 +222,32 @@ class Result:
         return self.stdout.split("\n")[:-1] if self.stdout.endswith("\n") else self.stdout.split("\n")
 
 
-def run(script, options=(), files=None, data_file=True, timeout=120, links=None):
+# The library that writes the runner's peak memory when it ends; none under
+# the sanitizers.
+PEAK_MEMORY = os.environ.get("KUREL_PEAK_MEMORY",
+                             os.path.join(_BUILD_DIR, "tests", "libkurel_peak_memory.so"))
+
+
+def _run_measured(command, directory, timeout):
+    """Runs command; its exit code, output, error output and peak resident
+    memory in KiB (VmHWM from /proc as the runner ends), or None where it
+    cannot be measured."""
+    if not PEAK_MEMORY or not os.path.exists(PEAK_MEMORY):
+        done = subprocess.run(command, cwd=directory, capture_output=True, timeout=timeout)
+        return done.returncode, done.stdout, done.stderr, None
+    peak_file = os.path.join(os.path.dirname(directory), "peak-memory.txt")
+    env = dict(os.environ, LD_PRELOAD=PEAK_MEMORY, KUREL_PEAK_MEMORY_FILE=peak_file)
+    done = subprocess.run(command, cwd=directory, capture_output=True, timeout=timeout, env=env)
+    with open(peak_file) as f:
+        peak = int(f.read().split()[1])
+    return done.returncode, done.stdout, done.stderr, peak
+
+
+def run(script, options=(), files=None, data_file=True, timeout=120, links=None, writers=None, measure=False):
+    """writers: name -> a function that writes the file at the path it is
+    given (for files too large to hold); measure: the result's peak_kib is
+    the runner's peak resident memory in KiB, None where it cannot be
+    measured (under the sanitizers)."""
     root = tempfile.mkdtemp(prefix="kurel-scenario-")
     _scratch.append(root)
     directory = os.path.join(root, "run")
@@ -239,10 +264,17 @@ def run(script, options=(), files=None, data_file=True, timeout=120, links=None)
             f.write(content.encode() if isinstance(content, str) else content)
     for name, points_to in (links or {}).items():
         os.symlink(points_to, os.path.join(directory, name))
+    for name, write in (writers or {}).items():
+        write(os.path.join(directory, name))
     text = script_text(script)
     script_path = os.path.join(root, "script.txt")
     with open(script_path, "w") as f:
         f.write(text)
+    if measure:
+        code, out, err, peak = _run_measured([HEADLESS, *options, script_path], directory, timeout)
+        result = Result(code, out.decode("latin-1"), err.decode("latin-1"), directory, text)
+        result.peak_kib = peak
+        return result
     done = subprocess.run([HEADLESS, *options, script_path], cwd=directory, capture_output=True,
                           timeout=timeout)
     return Result(done.returncode, done.stdout.decode("latin-1"), done.stderr.decode("latin-1"), directory, text)

@@ -80,7 +80,8 @@ def test_damaged_gifs_change_nothing():
     before = r.dump("start.dump")
     for n, what in enumerate(chosen):
         name = "d%d.gif" % n
-        message = ("gif picture [%s] too big" if damaged[what][1] == "too large" else "not a valid gif file [%s]") % name
+        message = ("gif picture [%s] too big to open" if damaged[what][1] == "too large"
+                   else "not a valid gif file [%s]") % name
         fs.expect_box(r, "d%d.raw" % n, message, fs.REST)
         ks.expect(r.dump("d%d.dump" % n) == before, what + ": the picture and palette as they were", r)
 

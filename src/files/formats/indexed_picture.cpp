@@ -11,5 +11,5 @@ bool place_on_page(const indexed_picture& picture, page_handle page) {
     for (int y = 0; y < picture.height && y < page_height; ++y)
         std::memcpy(page + y * page_width, picture.pixels.data() + static_cast<std::size_t>(y) * picture.width,
                     static_cast<std::size_t>(columns));
-    return picture.width > page_width || picture.height > page_height;
+    return picture.cut || picture.width > page_width || picture.height > page_height;
 }

@@ -15,8 +15,9 @@ struct indexed_picture {
     int height = 0;
     std::vector<std::uint8_t> pixels;
     palette_table palette{};
+    bool cut = false;   // only the top-left part of a larger picture is here
 };
 
 // The top-left 320x200 part of picture on page, the rest of the page 0.
-// True when the picture is larger than the page in either direction.
+// True when the picture is larger than the page in either direction, or cut.
 bool place_on_page(const indexed_picture& picture, page_handle page);

@@ -30,7 +30,7 @@ picture_type detect_picture_type_bytes(std::span<const std::uint8_t> first_bytes
 picture_type detect_picture_type(const char* name) {
     byte_source source;
     if (!open_source(name, source)) return picture_type::cannot_open;
-    std::uint8_t first[8];
+    std::uint8_t first[png_header_bytes];
     std::size_t got = source_read(source, 0, first, sizeof first);
     close_source(source);
     return detect_picture_type_bytes(std::span<const std::uint8_t>(first, got));

@@ -1,4 +1,4 @@
-// PNG encoding and decoding in memory with libpng.
+// PNG encoding in memory and decoding from a byte source with libpng.
 #include "files/formats/png_format.h"
 
 #include <png.h>
@@ -12,16 +12,8 @@
 
 namespace {
 
-struct memory_reader {
-    std::span<const std::uint8_t> bytes;
-    std::size_t position;
-};
-
-void read_from_memory(png_structp png, png_bytep out, png_size_t n) {
-    auto* reader = static_cast<memory_reader*>(png_get_io_ptr(png));
-    if (n > reader->bytes.size() - reader->position) png_error(png, "the file ends early");
-    std::memcpy(out, reader->bytes.data() + reader->position, n);
-    reader->position += n;
+void read_from_stream(png_structp png, png_bytep out, png_size_t n) {
+    if (!stream_bytes(*static_cast<byte_stream*>(png_get_io_ptr(png)), out, n)) png_error(png, "the file ends early");
 }
 
 void write_to_memory(png_structp png, png_bytep data, png_size_t n) {
@@ -31,20 +23,36 @@ void write_to_memory(png_structp png, png_bytep data, png_size_t n) {
 
 void flush_memory(png_structp) {}
 
+// What libpng says while it decodes. After the last row libpng only warns
+// of damage in the rest of the image data (when it is read in the same
+// piece as the last row it is an error); a warning then other than of
+// surplus data is kept as damage, so that the outcome does not depend on
+// where the file's chunks and libpng's reads divide the data.
+struct decoder_messages {
+    std::string* why = nullptr;
+    bool after_last_row = false;
+    bool data_damaged = false;
+};
+
 // libpng would print its errors and warnings itself: errors are kept as
 // the reason of the failure instead, warnings are dropped.
 [[noreturn]] void keep_error(png_structp png, png_const_charp message) {
-    if (auto* why = static_cast<std::string*>(png_get_error_ptr(png))) *why = message;
+    if (auto* messages = static_cast<decoder_messages*>(png_get_error_ptr(png))) *messages->why = message;
     png_longjmp(png, 1);
 }
 
 void quiet_warning(png_structp, png_const_charp) {}
 
-}  // namespace
-
-bool is_png(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
+void note_warning(png_structp png, png_const_charp message) {
+    auto* messages = static_cast<decoder_messages*>(png_get_error_ptr(png));
+    if (messages == nullptr || !messages->after_last_row) return;
+    if (std::strstr(message, "Too much image data") != nullptr || std::strstr(message, "Extra compressed data") != nullptr)
+        return;
+    messages->data_damaged = true;
+    *messages->why = message;
 }
+
+}  // namespace
 
 std::vector<std::uint8_t> encode_png(const indexed_picture& picture) {
     std::vector<std::uint8_t> out;
@@ -72,28 +80,30 @@ std::vector<std::uint8_t> encode_png(const indexed_picture& picture) {
     return out;
 }
 
-png_result decode_png(std::span<const std::uint8_t> bytes, indexed_picture& picture, std::string& why) {
+png_result decode_png(byte_source& source, indexed_picture& picture, std::string& why) {
     why.clear();
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, keep_error, quiet_warning);
+    png_layout layout;
+    if (!walk_png_chunks(source, layout, why)) return png_result::damaged;
+    if (png_too_big_to_open(layout)) return png_result::too_large;
+
+    decoder_messages messages;
+    messages.why = &why;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &messages, keep_error, note_warning);
     png_infop info = png_create_info_struct(png);
-    memory_reader reader{bytes, 0};
     // Everything with a destructor lives outside the setjmp scope.
-    std::vector<std::uint8_t> rows;
-    std::vector<png_bytep> row_pointers;
+    byte_stream stream = stream_from(source, 0);
+    std::vector<std::uint8_t> row;
+    std::vector<std::uint8_t> image;   // an interlaced picture, whole
+    std::vector<std::uint8_t> part;    // the rows and columns the page shows
     indexed_picture result;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return png_result::damaged;
     }
-    png_set_read_fn(png, &reader, read_from_memory);
-    png_set_user_limits(png, 65535, 65535);
+    png_set_read_fn(png, &stream, read_from_stream);
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_read_info(png, info);
-    const int colour_type = png_get_color_type(png, info);
-    const bool indexed = colour_type == PNG_COLOR_TYPE_PALETTE;
-    if (std::uint64_t(png_get_image_width(png, info)) * png_get_image_height(png, info) > max_png_pixels) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return png_result::too_large;
-    }
+    const bool indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
     png_set_strip_16(png);
     png_set_strip_alpha(png);
     png_set_packing(png);
@@ -101,39 +111,64 @@ png_result decode_png(std::span<const std::uint8_t> bytes, indexed_picture& pict
         png_set_expand_gray_1_2_4_to_8(png);
         png_set_gray_to_rgb(png);
     }
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     const std::size_t row_bytes = png_get_rowbytes(png, info);
-    result.width = static_cast<int>(width);
-    result.height = static_cast<int>(height);
-    result.pixels.resize(static_cast<std::size_t>(width) * height);
-    // Indexed rows are read straight into the picture, others as RGB rows.
-    std::uint8_t* target = result.pixels.data();
-    if (!indexed) {
-        rows.resize(row_bytes * height);
-        target = rows.data();
+    const std::size_t pixel_bytes = indexed ? 1 : 3;
+    result.width = static_cast<int>(std::min<png_uint_32>(width, page_width));
+    result.height = static_cast<int>(std::min<png_uint_32>(height, page_height));
+    result.cut = width > page_width || height > page_height;
+    const std::size_t part_row = static_cast<std::size_t>(result.width) * pixel_bytes;
+    part.resize(part_row * static_cast<std::size_t>(result.height));
+    const png_uint_32 rows = png_rows_needed(layout);
+    if (passes == 1) {
+        row.resize(row_bytes);
+        for (png_uint_32 y = 0; y < rows; ++y) {
+            messages.after_last_row = y + 1 == height;
+            png_read_row(png, row.data(), nullptr);
+            if (y < png_uint_32(result.height)) std::memcpy(part.data() + y * part_row, row.data(), part_row);
+        }
+    } else {
+        // Every pass covers the whole picture: it is decoded whole (the
+        // budget allows it), one row of a pass at a time.
+        image.resize(row_bytes * height);
+        for (int pass = 0; pass < passes; ++pass)
+            for (png_uint_32 y = 0; y < height; ++y) {
+                messages.after_last_row = pass + 1 == passes && y + 1 == height;
+                png_read_row(png, image.data() + y * row_bytes, nullptr);
+            }
+        for (int y = 0; y < result.height; ++y) std::memcpy(part.data() + y * part_row, image.data() + y * row_bytes, part_row);
     }
-    row_pointers.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) row_pointers[y] = target + y * row_bytes;
-    png_read_image(png, row_pointers.data());
-    png_read_end(png, nullptr);
+    messages.after_last_row = false;
+    if (messages.data_damaged) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return png_result::damaged;
+    }
+    // The rest of a picture taller than the page is not read.
+    if (rows == height) png_read_end(png, nullptr);
 
+    int used = 0;
     if (indexed) {
+        result.pixels = std::move(part);
         png_colorp colours = nullptr;
-        int count = 0;
-        png_get_PLTE(png, info, &colours, &count);
-        for (int k = 0; k < count && k < 256; ++k) {
+        png_get_PLTE(png, info, &colours, &used);
+        used = std::min(used, 256);
+        for (int k = 0; k < used; ++k) {
             result.palette[3 * k] = colours[k].red >> 2;
             result.palette[3 * k + 1] = colours[k].green >> 2;
             result.palette[3 * k + 2] = colours[k].blue >> 2;
         }
-    } else if (!number_rgb_colours(rows.data(), row_bytes, result)) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return png_result::too_many_colours;
+    } else {
+        result.pixels.resize(static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.height));
+        if (!number_rgb_colours(part.data(), part_row, result, used)) {
+            png_destroy_read_struct(&png, &info, nullptr);
+            return png_result::too_many_colours;
+        }
     }
     png_destroy_read_struct(&png, &info, nullptr);
+    fill_unused_entries(result.palette, used);
     picture = std::move(result);
     return png_result::decoded;
 }

@@ -1,7 +1,7 @@
-// PNG in memory through libpng: 8-bit indexed PNGs out, pictures of at most
-// 256 colours in. One decoder serves the open command and kurel-convert;
-// libpng's own errors and warnings never reach a terminal, they come back
-// as text.
+// PNG through libpng: 8-bit indexed PNGs out, pictures of at most 256
+// colours in, read from a file as they are decoded or from memory. One
+// decoder serves the open command and kurel-convert; libpng's own errors and
+// warnings never reach a terminal, they come back as text.
 #pragma once
 
 #include <cstdint>
@@ -9,24 +9,31 @@
 #include <string>
 #include <vector>
 
+#include "files/formats/byte_source.h"
 #include "files/formats/indexed_picture.h"
+#include "files/formats/png_pictures.h"
 
 // An 8-bit indexed PNG with 256 palette entries widened to 8 bits.
 std::vector<std::uint8_t> encode_png(const indexed_picture& picture);
-
-// True when bytes begin with the PNG signature.
-bool is_png(std::span<const std::uint8_t> bytes);
 
 enum class png_result {
     decoded,
     damaged,            // not a readable PNG: cut, corrupt, or no PNG at all
     too_many_colours,   // a grey or RGB picture of more than 256 colours
-    too_large,          // more pixels than any picture is decoded for
+    too_large,          // more than a decoder's budget (png_too_big_to_open)
 };
 
 // Decodes an indexed, grey or RGB PNG (alpha dropped, 16-bit components cut
-// to 8) of at most 256 colours; components are divided by 4. Indexed PNGs
-// keep their indexes; other pictures get their colours numbered in order of
-// first appearance. picture is set only when decoded; for a damaged file,
-// why holds libpng's reason.
-png_result decode_png(std::span<const std::uint8_t> bytes, indexed_picture& picture, std::string& why);
+// to 8) into its top-left part of at most a page: a larger picture comes
+// with picture.cut, and of a picture that is not interlaced only the rows
+// the page shows are read. Components are divided by 4. Indexed PNGs keep
+// their indexes; other pictures get their colours numbered in order of first
+// appearance (at most 256 in the part); the palette entries the picture does
+// not use are built-in palette 1's. picture is set only when decoded; for a
+// damaged file, why holds the reason.
+png_result decode_png(byte_source& source, indexed_picture& picture, std::string& why);
+
+inline png_result decode_png(std::span<const std::uint8_t> bytes, indexed_picture& picture, std::string& why) {
+    byte_source source = memory_source(bytes);
+    return decode_png(source, picture, why);
+}

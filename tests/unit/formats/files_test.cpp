@@ -10,6 +10,7 @@
 #include "files/formats/pcx_format.h"
 #include "files/formats/picture_formats.h"
 #include "files/formats/picture_type.h"
+#include "files/formats/png_pictures.h"
 #include "format_test_support.h"
 #include "platform/platform.h"
 #include "platform/posix/write_budget.h"
@@ -19,6 +20,18 @@ namespace {
 using FormatFiles = ScratchDirectory;
 
 bytes text(const char* chars) { return bytes(chars, chars + std::strlen(chars)); }
+
+// The PNG signature and an IHDR chunk of 320x200 with its CRC, changed at
+// one byte (at n, to v) or cut to its first cut bytes.
+bytes png_header(std::size_t n = 0, std::uint8_t v = 0, std::size_t cut = png_header_bytes) {
+    bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+               0, 0, 1, 64, 0, 0, 0, 200, 8, 3, 0, 0, 0};
+    const std::uint32_t crc = png_crc(b.data() + 12, 17);
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(crc >> shift));
+    if (n != 0) b[n] = v;
+    b.resize(cut);
+    return b;
+}
 
 TEST(PictureType, FirstBytesDecideInOrder) {
     struct Case { bytes first; picture_type expected; };
@@ -33,8 +46,14 @@ TEST(PictureType, FirstBytesDecideInOrder) {
         {text("BM"), picture_type::bmp},
         {bytes{0x0A}, picture_type::pcx},
         {bytes{0x0A, 'B', 'M'}, picture_type::pcx},
-        {bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, picture_type::png},
-        {bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A}, picture_type::raw},
+        {png_header(), picture_type::png},
+        {png_header(0, 0, png_header_bytes - 1), picture_type::raw},   // the CRC cut
+        {png_header(0, 0, 8), picture_type::raw},                     // the signature alone
+        {png_header(11, 12), picture_type::raw},                      // IHDR of length 12
+        {png_header(15, 'X'), picture_type::raw},                     // not IHDR
+        {png_header(20, 1), picture_type::raw},                       // a wrong CRC
+        {png_header(32, 0), picture_type::raw},
+        {png_header(7, 0), picture_type::raw},                        // no signature
         {text("GIF89a"), picture_type::gif},
         {text("GIF87a"), picture_type::gif},
         {text("GIF88a"), picture_type::raw},

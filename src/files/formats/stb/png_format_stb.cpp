@@ -1,187 +1,211 @@
 // PNG decoding with stb_image, for the build that has no libpng (the
 // browser's): the pictures and results of the libpng decoder in
 // png_format.cpp, as png_format.h describes them; a test holds the two side
-// by side. Encoding is the converter's, which this build does not have.
+// by side.
 //
-// stb_image skips the checksums that libpng checks, so the chunks are walked
-// here first: a critical chunk with a wrong CRC, a chunk past the end, a
-// critical chunk before IHDR or no IEND make the file damaged, as they do
-// for libpng; ancillary chunks before IHDR, which libpng passes over and
-// stb_image refuses, are left out of what stb_image is given. stb_image also
-// gives an indexed picture through its palette; to keep the indexes it is
-// handed the file with a palette whose entry k is (k, 0, 0), so each pixel's
-// red component is its index, and the file's own palette is taken from the
-// file.
+// Both decoders first walk the chunks (png_pictures.h), which here also
+// gathers the image data. stb_image's inflater (with zlib's checks of the
+// codes, stb/png_inflate.h) then decodes the rows needed into memory of
+// their size, and the stream is checked as far as libpng reads it: the rows,
+// and after them to the end of libpng's piece of data, further where it
+// needs more (to the Adler-32 at the end of the stream, where the stream
+// goes on giving data). stb_image is then given a PNG of those rows as stored
+// blocks, so it never inflates more than the budget. It gives an indexed
+// picture through its palette; to keep the indexes, its PLTE is one whose
+// entry k is (k, 0, 0), so each pixel's red component is its index, and the
+// file's own palette is taken from the walk.
 #include <algorithm>
 #include <cstring>
 
 #include "files/formats/png_format.h"
 #include "files/formats/png_pictures.h"
+#include "files/formats/stb/png_inflate.h"
 #include "stb_image.h"
 
 namespace {
 
 constexpr std::uint8_t png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr std::uint32_t max_dimension = 65535;
-constexpr int indexed_colour_type = 3;
-
-std::uint32_t big_endian(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
+// How much data beyond the rows is inflated to check the rest of a stream.
+constexpr std::size_t surplus_room = 1u << 20;
 
 void put_big_endian(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-// The CRC-32 of PNG chunks.
-std::uint32_t crc_of(const std::uint8_t* bytes, std::size_t n) {
-    static std::uint32_t table[256];
-    if (table[1] == 0) {
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-    }
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+void put_chunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8_t* data, std::size_t n) {
+    put_big_endian(out, static_cast<std::uint32_t>(n));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + n);
+    put_big_endian(out, png_crc(out.data() + start, n + 4));
 }
 
-struct chunk_walk {
-    std::size_t header_at = 0;       // where the IHDR chunk begins
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    int bit_depth = 0;
-    int colour_type = 0;
-    std::size_t palette_at = 0;      // where the PLTE chunk begins (its length field), 0 for none
-    std::uint32_t palette_bytes = 0;
-};
-
-// Walks the chunks from the signature to IEND; false (and why) for a file
-// that libpng would find damaged in its chunk structure.
-bool walk_chunks(std::span<const std::uint8_t> bytes, chunk_walk& walk, std::string& why) {
-    std::size_t at = sizeof png_signature;
-    for (;;) {
-        if (bytes.size() - at < 12) {
-            why = "the file ends early";
-            return false;
+std::uint32_t adler32(const std::uint8_t* bytes, std::size_t n) {
+    std::uint32_t a = 1, b = 0;
+    while (n > 0) {
+        const std::size_t run = std::min<std::size_t>(n, 5552);   // no overflow before the modulo
+        for (std::size_t i = 0; i < run; ++i) {
+            a += bytes[i];
+            b += a;
         }
-        const std::uint32_t length = big_endian(&bytes[at]);
-        const std::uint8_t* type = &bytes[at + 4];
-        if (length > 0x7FFFFFFFu || bytes.size() - at - 12 < length) {
-            why = "the file ends early";
-            return false;
-        }
-        const bool critical = (type[0] & 0x20) == 0;
-        if (critical && crc_of(type, length + 4) != big_endian(type + 4 + length)) {
-            why = "CRC error";
-            return false;
-        }
-        const bool is_ihdr = std::memcmp(type, "IHDR", 4) == 0;
-        const bool before_ihdr = walk.header_at == 0;
-        if (before_ihdr != is_ihdr && (critical || is_ihdr)) {
-            why = before_ihdr ? "IHDR missing or not first" : "IHDR twice";
-            return false;
-        }
-        if (is_ihdr && length != 13) {
-            why = "IHDR of a wrong length";
-            return false;
-        }
-        if (is_ihdr) {
-            walk.header_at = at;
-            walk.width = big_endian(type + 4);
-            walk.height = big_endian(type + 8);
-            walk.bit_depth = type[12];
-            walk.colour_type = type[13];
-        } else if (std::memcmp(type, "PLTE", 4) == 0) {
-            walk.palette_at = at;
-            walk.palette_bytes = length;
-        } else if (std::memcmp(type, "IEND", 4) == 0) {
-            return true;
-        }
-        at += 12 + length;
+        a %= 65521;
+        b %= 65521;
+        bytes += run;
+        n -= run;
     }
+    return (b << 16) | a;
 }
 
-// The file as stb_image is given it: from IHDR on, and with the PLTE chunk
-// (when there is one) replaced by the index palette, entry k (k, 0, 0), in
-// an indexed picture, or left out in another, where libpng passes over it.
-std::vector<std::uint8_t> for_stb_image(std::span<const std::uint8_t> bytes, const chunk_walk& walk, bool indexed) {
+// The inflated rows (each with its filter byte) as a PNG of rows rows that
+// stb_image reads: IHDR, the index palette, one IDAT of stored blocks, IEND.
+std::vector<std::uint8_t> rows_as_png(const png_layout& layout, std::uint32_t rows, const std::uint8_t* data,
+                                      std::size_t n) {
     std::vector<std::uint8_t> out(png_signature, png_signature + sizeof png_signature);
-    const auto from = [&](std::size_t at) { return bytes.begin() + static_cast<std::ptrdiff_t>(at); };
-    if (walk.palette_at == 0) {
-        out.insert(out.end(), from(walk.header_at), bytes.end());
-        return out;
+    std::vector<std::uint8_t> fields;
+    put_big_endian(fields, layout.width);
+    put_big_endian(fields, rows);
+    fields.insert(fields.end(), {static_cast<std::uint8_t>(layout.bit_depth), static_cast<std::uint8_t>(layout.colour_type),
+                                 0, 0, static_cast<std::uint8_t>(layout.interlaced ? 1 : 0)});
+    put_chunk(out, "IHDR", fields.data(), fields.size());
+    if (layout.colour_type == png_indexed_colour_type) {
+        std::uint8_t index_palette[3 * 256] = {};
+        for (int k = 0; k < 256; ++k) index_palette[3 * k] = static_cast<std::uint8_t>(k);
+        put_chunk(out, "PLTE", index_palette, sizeof index_palette);
     }
-    out.insert(out.end(), from(walk.header_at), from(walk.palette_at));
-    if (indexed) {
-        const std::size_t start = out.size();
-        put_big_endian(out, 3 * 256);
-        out.insert(out.end(), {'P', 'L', 'T', 'E'});
-        for (int k = 0; k < 256; ++k) out.insert(out.end(), {static_cast<std::uint8_t>(k), 0, 0});
-        put_big_endian(out, crc_of(out.data() + start + 4, 4 + 3 * 256));
+    std::vector<std::uint8_t> stream = {0x78, 0x01};
+    stream.reserve(n + n / 65535 * 5 + 16);
+    for (std::size_t at = 0; at < n || at == 0;) {
+        const std::size_t block = std::min<std::size_t>(n - at, 65535);
+        const bool last = at + block == n;
+        stream.insert(stream.end(), {static_cast<std::uint8_t>(last ? 1 : 0), static_cast<std::uint8_t>(block & 0xFF),
+                                     static_cast<std::uint8_t>(block >> 8), static_cast<std::uint8_t>(~block & 0xFF),
+                                     static_cast<std::uint8_t>((~block >> 8) & 0xFF)});
+        stream.insert(stream.end(), data + at, data + at + block);
+        at += block;
+        if (last) break;
     }
-    out.insert(out.end(), from(walk.palette_at + 12 + walk.palette_bytes), bytes.end());
+    put_big_endian(stream, adler32(data, n));
+    put_chunk(out, "IDAT", stream.data(), stream.size());
+    put_chunk(out, "IEND", nullptr, 0);
     return out;
+}
+
+// libpng reads the image data in pieces of at most this much, each within
+// one chunk; where a piece ends decides how far it checks the stream.
+constexpr std::size_t libpng_piece = 8192;
+
+// The end of the piece that holds byte at of the gathered data.
+std::size_t piece_end(const png_gathered& gathered, std::size_t data_size, std::size_t at) {
+    const auto& starts = gathered.chunk_starts;
+    const auto next = std::upper_bound(starts.begin(), starts.end(), static_cast<std::uint32_t>(at));
+    const std::size_t chunk_start = next == starts.begin() ? 0 : *(next - 1);
+    const std::size_t chunk_end = next == starts.end() ? data_size : *next;
+    return std::min(chunk_end, chunk_start + ((at - chunk_start) / libpng_piece + 1) * libpng_piece);
 }
 
 }  // namespace
 
-bool is_png(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= sizeof png_signature && std::memcmp(bytes.data(), png_signature, sizeof png_signature) == 0;
-}
-
-png_result decode_png(std::span<const std::uint8_t> bytes, indexed_picture& picture, std::string& why) {
+png_result decode_png(byte_source& source, indexed_picture& picture, std::string& why) {
     why.clear();
-    chunk_walk walk;
-    if (!is_png(bytes)) {
-        why = "not a PNG file";
+    png_layout layout;
+    png_gathered gathered;
+    if (!walk_png_chunks(source, layout, why, &gathered)) return png_result::damaged;
+    if (png_too_big_to_open(layout)) return png_result::too_large;
+    std::vector<std::uint8_t>& data = gathered.data;
+    if (!data.empty() && (data[0] >> 4) > 7) {
+        why = "invalid window size";
         return png_result::damaged;
     }
-    if (!walk_chunks(bytes, walk, why)) return png_result::damaged;
-    if (walk.width == 0 || walk.height == 0 || walk.width > max_dimension || walk.height > max_dimension) {
-        why = "image size out of range";
+    const std::uint32_t rows = png_rows_needed(layout);
+    const bool every_row = rows == layout.height;
+    const auto needed = static_cast<std::size_t>(png_data_bytes(layout));
+    // Zeros past the end show a stream that runs on past the data.
+    const std::size_t data_size = data.size();
+    data.resize(data_size + 8, 0);
+    std::vector<std::uint8_t> raw;
+    std::size_t produced = 0;
+    const auto inflate = [&](std::size_t out_size, std::size_t& consumed) {
+        raw.resize(out_size);
+        return inflate_png_data(data.data(), data.size(), raw.data(), raw.size(), produced, consumed);
+    };
+    const auto check_fails = [&](std::size_t consumed) {
+        return data_size - consumed < 4 || be32(data.data() + consumed) != adler32(raw.data(), produced);
+    };
+    const auto refuse = [&](const char* reason) {
+        why = reason;
         return png_result::damaged;
+    };
+
+    // The rows: their data must be there (up to the symbol that ends them),
+    // and some of it still unread when the last row begins, as libpng wants
+    // data before each row though the inflater may hold it already.
+    std::size_t rows_end = 0, last_row_start = 0, at = 0;
+    const auto last_row = static_cast<std::size_t>(png_last_row_bytes(layout));
+    if (inflate(needed - 1, rows_end) != inflate_end::output_full || rows_end > data_size ||
+        (needed > last_row && (inflate(needed - last_row, last_row_start) != inflate_end::output_full ||
+                               last_row_start >= data_size)))
+        return refuse("not enough image data");
+    // After the rows libpng's inflater goes on to the end of the piece it
+    // is in, and to the next one when it needs more data; past that it goes
+    // on once it finds more image data.
+    const std::size_t piece = piece_end(gathered, data_size, rows_end - 1);
+    const bool next_piece = piece < data_size;
+    const std::size_t next_end = next_piece ? piece_end(gathered, data_size, piece) : piece;
+    const inflate_end after_rows = inflate(needed, at);
+    const std::size_t reached = after_rows == inflate_end::finished ? at + 4 : at;   // with the Adler-32
+    bool rest_checked = false;
+    if (reached <= piece) {
+        rest_checked = true;
+    } else if (!every_row) {
+        rest_checked = false;   // libpng stops with the rows
+    } else if (!next_piece) {
+        return refuse("not enough image data");
+    } else {
+        rest_checked = reached <= next_end;
     }
-    if (std::uint64_t(walk.width) * walk.height > max_png_pixels) return png_result::too_large;
-    const bool indexed = walk.colour_type == indexed_colour_type;
-    if (indexed && walk.palette_at == 0) {
-        why = "missing PLTE";
-        return png_result::damaged;
+    if (rest_checked && after_rows == inflate_end::damaged) return refuse("damaged image data");
+    if (rest_checked && after_rows == inflate_end::finished && check_fails(at)) return refuse("incorrect data check");
+    // Once the inflater has given data past the rows, libpng goes on to the
+    // end of the stream (within the first run of IDAT chunks).
+    if (every_row && rest_checked && after_rows == inflate_end::output_full) {
+        const inflate_end end = inflate(needed + surplus_room, at);
+        if (end == inflate_end::damaged || at > data_size || (end == inflate_end::finished && check_fails(at)))
+            return refuse("damaged image data");
     }
-    if (indexed && (walk.palette_bytes == 0 || walk.palette_bytes % 3 != 0 || walk.palette_bytes > 3 * 256)) {
-        why = "invalid PLTE";
-        return png_result::damaged;
-    }
-    // Most files go to stb_image as they are.
-    std::vector<std::uint8_t> rewritten;
-    const bool as_they_are = walk.header_at == sizeof png_signature && walk.palette_at == 0;
-    if (!as_they_are) rewritten = for_stb_image(bytes, walk, indexed);
-    const std::span<const std::uint8_t> input = as_they_are ? bytes : std::span<const std::uint8_t>(rewritten);
+    // The rows, with room for a match that reaches past them.
+    inflate(needed + 258, at);
+    gathered = {};
+    std::vector<std::uint8_t> file = rows_as_png(layout, rows, raw.data(), needed);
+    raw = {};
     int width = 0, height = 0, channels = 0;
-    stbi_uc* rgb = stbi_load_from_memory(input.data(), static_cast<int>(input.size()), &width, &height, &channels, 3);
+    stbi_uc* rgb = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels, 3);
     if (rgb == nullptr) {
         why = stbi_failure_reason();
         return png_result::damaged;
     }
+    file = {};
     indexed_picture result;
-    result.width = width;
-    result.height = height;
-    result.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    result.width = std::min(width, int(page_width));
+    result.height = std::min(int(layout.height), int(page_height));
+    result.cut = layout.width > page_width || layout.height > page_height;
+    result.pixels.resize(static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.height));
+    const std::size_t row_bytes = 3 * static_cast<std::size_t>(width);
+    int used = 0;
     bool numbered = true;
-    if (indexed) {
-        for (std::size_t i = 0; i < result.pixels.size(); ++i) result.pixels[i] = rgb[3 * i];
+    if (layout.colour_type == png_indexed_colour_type) {
+        for (int y = 0; y < result.height; ++y)
+            for (int x = 0; x < result.width; ++x)
+                result.pixels[static_cast<std::size_t>(y) * result.width + x] = rgb[y * row_bytes + 3 * static_cast<std::size_t>(x)];
         // Entries past what the bit depth can index are dropped, as libpng does.
-        const std::uint8_t* colours = bytes.data() + walk.palette_at + 8;
-        const std::uint32_t entries = std::min(walk.palette_bytes / 3, 1u << std::min(walk.bit_depth, 8));
-        for (std::uint32_t k = 0; k < entries; ++k)
-            for (int c = 0; c < 3; ++c) result.palette[3 * k + c] = colours[3 * k + c] >> 2;
+        used = static_cast<int>(std::min(layout.palette_bytes / 3, 1u << std::min(layout.bit_depth, 8)));
+        for (int k = 0; k < used; ++k)
+            for (int c = 0; c < 3; ++c) result.palette[3 * k + c] = layout.palette[3 * k + c] >> 2;
     } else {
-        numbered = number_rgb_colours(rgb, 3 * static_cast<std::size_t>(width), result);
+        numbered = number_rgb_colours(rgb, row_bytes, result, used);
     }
     stbi_image_free(rgb);
     if (!numbered) return png_result::too_many_colours;
+    fill_unused_entries(result.palette, used);
     picture = std::move(result);
     return png_result::decoded;
 }
