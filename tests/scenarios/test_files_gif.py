@@ -86,6 +86,21 @@ def test_damaged_gifs_change_nothing():
         ks.expect(r.dump("d%d.dump" % n) == before, what + ": the picture and palette as they were", r)
 
 
+def test_the_largest_screen_opens_its_top_left_part_in_little_memory():
+    pattern = gif_files.pattern(256)
+    files = {"big.gif": gif_files.gif(2048, 2048, [gif_files.image(0, 0, 400, 300, pattern)],
+                                      gif_files.palette_of(256))}
+    r = ks.run(fs.READY + opening("big.gif", "big") + ks.QUIT, files=files, measure=True)
+    ks.expect(r.code == 0, "quits normally", r)
+    fs.expect_box(r, "big.raw", "gif picture [big.gif] too big", fs.REST)
+    canvas, palette = r.dump("big.dump")
+    ks.expect(canvas == bytes(pattern(x, y) for y in range(200) for x in range(320)), "its top-left part", r)
+    ks.expect(palette == bytes(c >> 2 for entry in gif_files.palette_of(256) for c in entry), "its palette", r)
+    # The runner's peak memory (VmHWM): measured but under the sanitizers.
+    ks.expect(r.peak_kib is None or r.peak_kib * 1024 < 64 * 1000 * 1000,
+              "big.gif opens within 64 MB: peak %s KiB" % r.peak_kib, r)
+
+
 def test_a_gif_opened_is_one_undo_step():
     files = {"a.gif": gif_files.pillow_cases()["Pillow 8-bit"]}
     r = ks.run(fs.READY + fs.DRAW + "dump canvas drawn.dump\n" + opening("a.gif", "a") +
