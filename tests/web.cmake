@@ -9,12 +9,21 @@ set_tests_properties(web_page_build PROPERTIES
   ENVIRONMENT "KUREL_DATA_FILE=${KUREL_DATA_FILE};CMAKE_BUILD_PARALLEL_LEVEL=4"
   TIMEOUT 900)
 
-add_test(NAME web_browser COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/test_browser.py)
-set_tests_properties(web_browser PROPERTIES
+# The page's store (two tabs, a full store, leaving, recovery) has a test of its own.
+foreach(page_test browser page_storage)
+  add_test(NAME web_${page_test} COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/test_${page_test}.py)
+  set_tests_properties(web_${page_test} PROPERTIES
+    FIXTURES_REQUIRED web_page
+    ENVIRONMENT "KUREL_WEB_SITE=${PROJECT_BINARY_DIR}/web/site;KUREL_HEADLESS=$<TARGET_FILE:kurel-headless>;KUREL_DATA_FILE=${KUREL_DATA_FILE};KUREL_BUILD_DIR=${PROJECT_BINARY_DIR};KUREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    SKIP_RETURN_CODE 77
+    TIMEOUT 300)
+endforeach()
+
+add_test(NAME web_serve COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/test_serve_web.py)
+set_tests_properties(web_serve PROPERTIES
   FIXTURES_REQUIRED web_page
-  ENVIRONMENT "KUREL_WEB_SITE=${PROJECT_BINARY_DIR}/web/site;KUREL_HEADLESS=$<TARGET_FILE:kurel-headless>;KUREL_DATA_FILE=${KUREL_DATA_FILE};KUREL_BUILD_DIR=${PROJECT_BINARY_DIR};KUREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-  SKIP_RETURN_CODE 77
-  TIMEOUT 300)
+  ENVIRONMENT "KUREL_WEB_SITE=${PROJECT_BINARY_DIR}/web/site"
+  TIMEOUT 60)
 
 add_test(NAME web_browser_timelapse COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/test_browser_timelapse.py)
 set_tests_properties(web_browser_timelapse PROPERTIES

@@ -18,6 +18,7 @@
 #include "files/formats/png_format.h"
 #include "history/timelapse_log.h"
 #include "history/undo_history.h"
+#include "history/unsaved_changes.h"
 #include "panel/boxes.h"
 #include "tools/clipboard.h"
 #include "vdu/pages.h"
@@ -25,9 +26,12 @@
 
 namespace {
 
+bool picture_opened = false;   // the command put a picture from a file in force
+
 // The picture is on the screen a moment before its palette. A picture
 // opened is a new drawing: its timelapse begins with it.
 void show_new_picture(page_handle picture, const palette_table& palette) {
+    picture_opened = true;
     current_palette = palette;
     copy_page(picture, canvas_page);
     copy_page(picture, screen_page);
@@ -88,6 +92,7 @@ void open_clipboard_picture(const short_text& name) {
 // the old palette's ui_black (PCX only) before the new palette is set. The
 // timelapse begins with the picture, as for show_new_picture.
 void show_decoded_picture(const palette_table& palette, bool clear_screen) {
+    picture_opened = true;
     current_palette = palette;
     if (clear_screen) clear_page(ui_black, screen_page);
     copy_page(canvas_page, frame_page);
@@ -226,6 +231,7 @@ void open_picture() {
     // nothing and makes none. A clipboard picture is no step: the step ends,
     // empty, before its palette comes in.
     begin_step();
+    picture_opened = false;
     switch (picture_type type = detect_picture_type(name.c_str())) {
         case picture_type::cannot_open: message_box("error opening [" + name + "]"); break;
         case picture_type::bit:
@@ -239,4 +245,6 @@ void open_picture() {
         default: open_own_picture(type, name); break;
     }
     end_step();
+    // The picture opened is what its file holds: nothing of it is unsaved.
+    if (picture_opened) note_picture_kept();
 }

@@ -6,6 +6,7 @@
 #include "files/file_names.h"
 #include "files/formats/pcx_format.h"
 #include "files/formats/picture_formats.h"
+#include "history/unsaved_changes.h"
 #include "vdu/pages.h"
 #include "vdu/palette.h"
 
@@ -58,7 +59,10 @@ void save_picture() {
         return;
     }
     switch (write_picture(code, name)) {
-        case format_result::created: message_box(created_text(code, name)); break;
+        case format_result::created:
+            note_picture_kept();
+            message_box(created_text(code, name));
+            break;
         case format_result::cannot_create: message_box("error creating [" + name + "]"); break;
         default: message_box("error writing to file"); break;
     }

@@ -11,6 +11,7 @@
 
 #include "history/change_coding.h"
 #include "history/timelapse_log.h"
+#include "history/unsaved_changes.h"
 #include "vdu/pages.h"
 #include "vdu/palette.h"
 
@@ -80,6 +81,7 @@ void keep_record(std::size_t size) {
     place_of(steps_kept) = {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(size)};
     ++steps_kept;
     ++steps_done;
+    note_picture_changed();
 }
 
 // Turns the picture of a step into the one at its other side and puts the
@@ -98,6 +100,7 @@ void apply_step(std::size_t step, bool back) {
         }
     }
     apply_change(r + head, place.size - head, canvas_page, page_bytes);
+    note_picture_changed();
 }
 
 }  // namespace

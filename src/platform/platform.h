@@ -97,6 +97,28 @@ constexpr int published_page_count = 5;
 void publish_program_state(const std::uint8_t* const pages[published_page_count],
                            const std::uint8_t* palette);
 
+// ---------------------------------------------------------------- the picture's state
+
+// Called after every change of the picture or the palette in force (each
+// step of the history, each undo and redo) with unsaved true, and after the
+// picture was saved or opened from a file with unsaved false: unsaved tells
+// whether the picture or palette has changes that no save took in. The
+// published canvas and palette are the picture in force. The browser warns
+// before the page is left while unsaved and keeps a recovery copy; the
+// window and the headless runner keep nothing.
+void picture_state_changed(bool unsaved);
+
+// At start: whether a recovery copy of a picture that an earlier run was
+// drawing, and that no save took in, is to be restored; the browser asks
+// the user. If so, its 64000 pixels and 768 palette bytes are given, and
+// recovered_picture_stored must follow. Always false for the window and the
+// headless runner (the headless machine's unit tests may give one).
+bool recovered_picture(std::uint8_t* picture, std::uint8_t* palette);
+
+// Whether the picture that recovered_picture gave is now in a file: the
+// copy is then forgotten; otherwise it is kept for a later start.
+void recovered_picture_stored(bool stored);
+
 // ---------------------------------------------------------------- files
 
 // A file opened through these services; no_file when an open failed.

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "files/recovered_pictures.h"
 #include "panel/map.h"
 #include "platform/platform.h"
 #include "services/mouse.h"
@@ -77,6 +78,9 @@ int program_entry() {
     page_address(canvas_page, segment, offset);
     write_line(number_text(static_cast<std::int32_t>(memory_needed / 1024)) + "KB allocated at " + hex_text(segment) +
                ":" + hex_text(offset));
+
+    // Pictures a run before this one did not live to save come back as files first.
+    restore_recovered_pictures();
 
     wait_ms(500);
     fade_out(10);

@@ -1,13 +1,15 @@
 """Headless Chromium driven through the DevTools protocol, for the browser
 test: a static server on the loopback for the page, the browser in a fresh
-profile, and the few commands the test needs (evaluate, keys, pointer,
-reload, file chooser).
+profile (or in one kept from an earlier start), and the few commands the test
+needs (evaluate, keys, pointer, reload, file chooser), in its first tab or in
+more tabs of their own.
 
     with Site(directory) as site, Browser() as browser:
         browser.open(site.url)
         browser.evaluate("1 + 1")            # -> 2
         browser.key("Enter"); browser.type("pic")
         browser.mouse("mousePressed", 100, 50, "left")
+        other = browser.new_tab(site.url)    # the same commands, in another tab
 
 Chromium is Debian's (found on PATH); nothing is downloaded.
 """
@@ -33,6 +35,7 @@ KEYS = {
     "F2": ("F2", "F2", 113),
     "F3": ("F3", "F3", 114),
     "Tab": ("Tab", "Tab", 9),
+    "Space": (" ", "Space", 32),
 }
 
 
@@ -79,56 +82,32 @@ class DevToolsError(RuntimeError):
     pass
 
 
-class Browser:
-    def __init__(self, width=1280, height=800):
-        self.profile = tempfile.mkdtemp(prefix="kurel-chromium-")
-        args = [chromium_path(), "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--user-data-dir=" + self.profile, "--remote-debugging-port=0",
-                "--window-size=%d,%d" % (width, height), "about:blank"]
-        if os.geteuid() == 0:
-            args.insert(1, "--no-sandbox")
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+class Tab:
+    """One tab of the browser, through its own DevTools connection."""
+
+    def __init__(self, target):
+        self.target = target
+        self.socket = websocket.create_connection(target["webSocketDebuggerUrl"], suppress_origin=True, timeout=60)
         self.next_id = 0
         self.events = []
-        self.socket = None
-
-    def __enter__(self):
-        port_file = os.path.join(self.profile, "DevToolsActivePort")
-        deadline = time.monotonic() + 30
-        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
-            if time.monotonic() > deadline or self.process.poll() is not None:
-                raise DevToolsError("chromium did not start")
-            time.sleep(0.05)
-        with open(port_file) as f:
-            port = int(f.readline())
-        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port) as reply:
-            targets = json.load(reply)
-        page = next(t for t in targets if t["type"] == "page")
-        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], suppress_origin=True, timeout=60)
         self.send("Page.enable")
         self.send("Runtime.enable")
-        return self
 
-    def __exit__(self, *exc):
-        if self.socket is not None:
-            self.socket.close()
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
+    def close_connection(self):
+        self.socket.close()
 
-    @property
-    def pid(self):
-        return self.process.pid
+    def front(self):
+        """Makes this the tab shown: a tab behind others gets its timers slowed down."""
+        self.send("Page.bringToFront")
+
+    def send_only(self, method, **params):
+        """Sends a command without waiting for its answer (one that a dialog of the page holds up)."""
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        return self.next_id
 
     def send(self, method, **params):
-        self.next_id += 1
-        ident = self.next_id
-        self.socket.send(json.dumps({"id": ident, "method": method, "params": params}))
+        ident = self.send_only(method, **params)
         while True:
             message = json.loads(self.socket.recv())
             if message.get("id") == ident:
@@ -210,3 +189,72 @@ class Browser:
         document = self.send("DOM.getDocument")
         node = self.send("DOM.querySelector", nodeId=document["root"]["nodeId"], selector=selector)
         self.send("DOM.setFileInputFiles", nodeId=node["nodeId"], files=list(paths))
+
+
+class Browser(Tab):
+    """Chromium with its first tab. With profile, the browser runs on that
+    profile folder and leaves it for a later start; else on a fresh one,
+    removed at the end."""
+
+    def __init__(self, width=1280, height=800, profile=None):
+        self.kept_profile = profile is not None
+        self.profile = profile or tempfile.mkdtemp(prefix="kurel-chromium-")
+        args = [chromium_path(), "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--user-data-dir=" + self.profile, "--remote-debugging-port=0",
+                "--window-size=%d,%d" % (width, height), "about:blank"]
+        if os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.socket = None
+        self.tabs = []
+
+    def __enter__(self):
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.monotonic() + 30
+        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                raise DevToolsError("chromium did not start")
+            time.sleep(0.05)
+        with open(port_file) as f:
+            self.port = int(f.readline())
+        page = next(t for t in self.targets() if t["type"] == "page")
+        Tab.__init__(self, page)
+        return self
+
+    def __exit__(self, *exc):
+        for tab in self.tabs:
+            tab.close_connection()
+        if self.socket is not None:
+            self.socket.close()
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        if not self.kept_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def targets(self):
+        with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port) as reply:
+            return json.load(reply)
+
+    def new_tab(self, url):
+        """A second (third, ...) tab, opened on url once it has loaded."""
+        target_id = self.send("Target.createTarget", url="about:blank")["targetId"]
+        target = next(t for t in self.targets() if t["id"] == target_id)
+        tab = Tab(target)
+        self.tabs.append(tab)
+        tab.open(url)
+        return tab
+
+    def close_tab(self, tab):
+        """Closes a tab as its close button would."""
+        tab.close_connection()
+        self.tabs.remove(tab)
+        self.send("Target.closeTarget", targetId=tab.target["id"])
+

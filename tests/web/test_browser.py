@@ -137,15 +137,25 @@ window.kurelTest = {
     }
     return this.base64(rgb);
   },
-  download: function(name) {
+  // The files panel of "take files out", once it shows.
+  filesOut: function() {
+    var out = document.getElementById('files-out');
+    out.hidden = true;
     document.getElementById('take-files-out').click();
-    var links = Array.from(document.querySelectorAll('#files-out-list a'));
-    var link = links.find(function(a) { return a.download === name; });
-    var names = links.map(function(a) { return a.download; });
-    document.getElementById('files-out-close').click();
-    if (!link) return Promise.resolve({names: names, bytes: null});
-    return fetch(link.href).then(function(r) { return r.arrayBuffer(); }).then(function(buffer) {
-      return {names: names, bytes: window.kurelTest.base64(new Uint8Array(buffer))};
+    return new Promise(function(resolve) {
+      (function look() { if (out.hidden) setTimeout(look, 10); else resolve(out); })();
+    });
+  },
+  download: function(name) {
+    return this.filesOut().then(function() {
+      var links = Array.from(document.querySelectorAll('#files-out-list a'));
+      var link = links.find(function(a) { return a.download === name; });
+      var names = links.map(function(a) { return a.download; });
+      document.getElementById('files-out-close').click();
+      if (!link) return {names: names, bytes: null};
+      return fetch(link.href).then(function(r) { return r.arrayBuffer(); }).then(function(buffer) {
+        return {names: names, bytes: window.kurelTest.base64(new Uint8Array(buffer))};
+      });
     });
   },
 };
@@ -322,7 +332,6 @@ def test_the_page_draws_saves_reloads_and_opens():
         page.rest()
         page.shows(shots["saved"], "the notice after saving")
         browser.key("Enter")
-        browser.wait_for("Module.kurelStats.saves > 0 && Module.kurelFilesSaved()", 10)
         out = browser.evaluate("kurelTest.download('pic.K38')")
         ks.expect(out["bytes"] is not None, "take files out lists pic.K38: %s" % out["names"])
         ks.expect(base64.b64decode(out["bytes"]) == k38, "the page's pic.K38 is the headless run's, byte for byte")
@@ -339,9 +348,9 @@ def test_the_page_draws_saves_reloads_and_opens():
             for path, data in zip(paths, (pcx, png)):
                 with open(path, "wb") as f:
                     f.write(data)
-            saves = browser.evaluate("Module.kurelStats.saves")
             browser.set_files("#files-in", paths)
-            browser.wait_for("Module.kurelStats.saves > %d && Module.kurelFilesSaved()" % saves, 10)
+            browser.wait_for("['art.pcx', 'art.png'].every(function(n) { return Module.kurelFolder().includes(n); })",
+                             10)
         page.open_picture("art.pcx", shots["pcx_loaded"], shots["pcx_opened"])
         page.open_picture("art.png", shots["png_loaded"], shots["png_opened"])
 

@@ -48,11 +48,11 @@ def test_ctrl_t_writes_the_timelapse_into_the_page_folder():
         page.shows(shots["undone"], "the line undone")
         browser.ctrl("y")
         page.shows(shots["redone"], "the line redone")
-        saves = browser.evaluate("Module.kurelStats.saves")
         browser.ctrl("t")
         page.shows(shots["made"], "the notice \"timelapse [timelapse.gif] created\"")
         browser.key("Enter")
-        browser.wait_for("Module.kurelStats.saves > %d && Module.kurelFilesSaved()" % saves, 10)
+        # A file is stored before its notice comes: timelapse.gif is in the folder.
+        ks.expect("timelapse.gif" in browser.evaluate("Module.kurelFolder()"), "timelapse.gif is in the folder")
         out = browser.evaluate("kurelTest.download('timelapse.gif')")
         ks.expect(out["bytes"] is not None, "take files out lists timelapse.gif: %s" % out["names"])
         page_gif = os.path.join(os.path.dirname(headless_gif), "page.gif")

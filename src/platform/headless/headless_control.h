@@ -60,6 +60,17 @@ std::uint16_t headless_video_mode();
 // Everything console_write and console_end_line wrote since the reset.
 const std::string& headless_console_text();
 
+// The picture's state: what picture_state_changed was last told (false
+// before it was told anything) and how many times it was told.
+bool headless_unsaved_told();
+std::uint32_t headless_picture_states_told();
+
+// A recovery copy (64000 pixels, then 768 palette bytes) that the next
+// recovered_picture gives, once; no script command gives one. What the
+// program then told recovered_picture_stored: 1 stored, 0 not, -1 nothing.
+void headless_offer_recovered_picture(const std::vector<std::uint8_t>& picture_and_palette);
+int headless_recovered_picture_stored();
+
 // The pages and palette given to publish_program_state, or nullptr before.
 const std::uint8_t* headless_published_page(script_page page);
 const std::uint8_t* headless_published_palette();

@@ -46,6 +46,13 @@ const std::uint8_t* published_palette = nullptr;
 
 std::string console_text;
 
+// The picture's state as the program last told it, and a recovery copy a
+// unit test gave, with what became of it.
+bool unsaved_told = false;
+std::uint32_t states_told = 0;
+std::vector<std::uint8_t> offered_copy;
+int copy_stored = -1;
+
 bool script_loaded = false;
 std::vector<script_command> script;
 std::size_t next_command = 0;
@@ -158,6 +165,10 @@ void headless_reset() {
     for (const std::uint8_t*& page : published_pages) page = nullptr;
     published_palette = nullptr;
     console_text.clear();
+    unsaved_told = false;
+    states_told = 0;
+    offered_copy.clear();
+    copy_stored = -1;
     script_loaded = false;
     script.clear();
     next_command = 0;
@@ -379,6 +390,33 @@ void publish_program_state(const std::uint8_t* const pages[published_page_count]
     for (int i = 0; i < published_page_count; ++i) published_pages[i] = pages[i];
     published_palette = palette;
 }
+
+// ---------------------------------------------------------------- the picture's state
+
+void picture_state_changed(bool unsaved) {
+    unsaved_told = unsaved;
+    ++states_told;
+}
+
+bool recovered_picture(std::uint8_t* picture, std::uint8_t* palette) {
+    if (offered_copy.empty()) return false;
+    std::memcpy(picture, offered_copy.data(), 64000);
+    std::memcpy(palette, offered_copy.data() + 64000, 768);
+    offered_copy.clear();
+    return true;
+}
+
+void recovered_picture_stored(bool stored) { copy_stored = stored ? 1 : 0; }
+
+bool headless_unsaved_told() { return unsaved_told; }
+std::uint32_t headless_picture_states_told() { return states_told; }
+
+void headless_offer_recovered_picture(const std::vector<std::uint8_t>& picture_and_palette) {
+    offered_copy = picture_and_palette;
+    copy_stored = -1;
+}
+
+int headless_recovered_picture_stored() { return copy_stored; }
 
 // ---------------------------------------------------------------- data file
 

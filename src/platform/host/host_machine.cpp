@@ -82,5 +82,3 @@ void page_address(const std::uint8_t* block, std::uint32_t& segment, std::uint32
     segment = static_cast<std::uint32_t>(address >> 4);
     offset = static_cast<std::uint32_t>(address & 15);
 }
-
-void publish_program_state(const std::uint8_t* const[published_page_count], const std::uint8_t*) {}

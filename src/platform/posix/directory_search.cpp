@@ -2,7 +2,8 @@
 // directory that match a pattern with "*" and "?", in letter case or not,
 // given one at a time in a stable order (sorted by name). The names are
 // sorted as they are taken, so a caller that stops early pays only for what
-// it took.
+// it took. The folder is brought up to date first where the backend keeps
+// its files elsewhere too.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/kept_files.h"
 #include "platform/posix/posix_files.h"
 
 namespace {
@@ -88,6 +90,7 @@ bool is_ordinary_file(DIR* dir, const dirent* found) {
 bool first_match(const char* path, std::uint8_t /*attributes: always ordinary files*/,
                  directory_entry& entry) {
     matches.clear();
+    refresh_kept_files();
     std::string directory, pattern;
     split_path(host_path(path), directory, pattern);
     if (pattern.empty()) return false;

@@ -1,6 +1,9 @@
 // The file services of platform.h on POSIX calls: a small table of open
 // files, the pending status, and saving through a temporary file so that a
-// failed write never damages the file it was meant to replace.
+// failed write never damages the file it was meant to replace. Where the
+// backend keeps its files elsewhere too, the folder is brought up to date
+// before a file is opened or created, and a new file is kept there before it
+// replaces the old one (platform/posix/kept_files.h).
 #include "platform/posix/posix_files.h"
 
 #include <dirent.h>
@@ -11,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix/kept_files.h"
 #include "platform/posix/write_budget.h"
 
 namespace {
@@ -26,7 +30,6 @@ struct open_file {
 constexpr int max_open_files = 16;
 open_file open_files[max_open_files];
 int pending_status = 0;
-std::uint32_t written_closed = 0;
 
 void fail(int code) { pending_status = code; }
 
@@ -172,11 +175,11 @@ std::string host_path(const char* name) {
 void split_path(const std::string& path, std::string& directory, std::string& last) {
     std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
-        directory = ".";
+        directory.assign(1, '.');   // not = ".": g++ 12 warns of it, wrongly, in Release
         last = path;
     } else {
-        directory = slash == 0 ? "/" : path.substr(0, slash);
-        last = path.substr(slash + 1);
+        directory.assign(path, 0, slash == 0 ? 1 : slash);
+        last.assign(path, slash + 1);
     }
 }
 
@@ -203,6 +206,7 @@ file_id open_existing_path(const char* path) {
 void note_open_failure() { fail(file_error_not_found); }
 
 file_id open_existing(const char* name) {
+    refresh_kept_files();
     int error = 0;
     file_id file = open_for_reading(name, error);
     if (file == no_file) fail(error);
@@ -210,6 +214,7 @@ file_id open_existing(const char* name) {
 }
 
 file_id create_file(const char* name) {
+    refresh_kept_files();   // the name's other-case spellings as they are now
     file_id slot = free_slot();
     if (slot == no_file) {
         fail(file_error_too_many_open);
@@ -324,12 +329,12 @@ void file_close(file_id file) {
         // The new file replaces the target only when all of it is on disk.
         bool complete = !f->write_failed && fsync(f->descriptor) == 0;
         if (close(f->descriptor) != 0) complete = false;
+        if (complete && !keep_written_file(f->temporary, f->target)) complete = false;
         if (complete && rename(f->temporary.c_str(), f->target.c_str()) != 0) complete = false;
         if (!complete) {
             unlink(f->temporary.c_str());
             fail(file_error_write);
         }
-        ++written_closed;
     } else {
         close(f->descriptor);
     }
@@ -343,8 +348,6 @@ void file_discard(file_id file) {
     if (f->writing) unlink(f->temporary.c_str());
     *f = open_file{};
 }
-
-std::uint32_t written_files_closed() { return written_closed; }
 
 int file_status() {
     int status = pending_status;

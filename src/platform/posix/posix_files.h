@@ -32,11 +32,6 @@ file_id open_existing_path(const char* path);
 // with open_existing_path failed.
 void note_open_failure();
 
-// How many files opened with create_file have been closed so far, whether
-// they replaced their targets or not: a backend that keeps the folder
-// elsewhere too (the browser's IndexedDB) copies it out when this changes.
-std::uint32_t written_files_closed();
-
 // A name as the host takes it: every "\" turned into "/".
 std::string host_path(const char* name);
 

@@ -1,4 +1,4 @@
-// The window program's data file lookup, time of day and exit (the host
+// The window program's data file lookup, time of day, the picture's state and exit (the host
 // machine's clock, random numbers, console and heap are in platform/host/).
 #include "platform/platform.h"
 #include "platform/host/host_clock.h"
@@ -72,6 +72,17 @@ void read_time_of_day(std::uint8_t& hours, std::uint8_t& minutes, std::uint8_t& 
                       std::uint8_t& hundredths) {
     host_time_of_day(0, hours, minutes, seconds, hundredths);
 }
+
+// ---------------------------------------------------------------- the picture's state
+
+// A window's pictures are files on disk: nothing to warn of, nothing to recover.
+void publish_program_state(const std::uint8_t* const[published_page_count], const std::uint8_t*) {}
+
+void picture_state_changed(bool) {}
+
+bool recovered_picture(std::uint8_t*, std::uint8_t*) { return false; }
+
+void recovered_picture_stored(bool) {}
 
 // ---------------------------------------------------------------- process
 

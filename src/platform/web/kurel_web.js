@@ -1,17 +1,18 @@
 // The browser program's reach into the page, for what C cannot do itself:
 // the canvas, the pointer, fullscreen, the waits that yield to the browser
-// (through Asyncify), the program's folder kept in IndexedDB, the buttons
-// that put files in and take them out, and the notice at the end.
+// (through Asyncify) and the notice at the end. The folder and its buttons
+// are kurel_files.js's, the store kurel_store.js's.
 //
 // For tests and curious visitors the page also offers Module.kurelScreen()
 // (the 64000 display bytes and the 768 DAC bytes), Module.kurelStats (waits,
-// draws, saves and frames the program copied, so far) and
-// Module.kurelFilesSaved() (nothing left to copy out).
+// draws and frames the program copied, so far), Module.kurelStoreBusy()
+// (store operations not yet ended), Module.kurelFolder(hidden) (the names
+// in the program's folder) and Module.kurelPicture() (the 64000 bytes of the
+// picture and the 768 of the palette in force, kurel_recovery.js).
 
 mergeInto(LibraryManager.library, {
-  $kurelPage__deps: ['$FS'],
+  $kurelPage__deps: ['$kurelFiles', '$kurelStore'],
   $kurelPage: {
-    folder: '/kurel',
     canvas: null,      // the page's canvas
     context: null,
     display: null,     // 320x200, the display as the DAC shows it
@@ -20,11 +21,8 @@ mergeInto(LibraryManager.library, {
     waking: null,      // ends the wait in progress when input may end it
     immediate: null,   // a zero wait: a message to ourselves, which no timer clamp delays
     immediateDone: null,
-    saving: false,
-    saveAgain: false,
-    downloads: [],
     ended: false,
-    stats: {waits: 0, draws: 0, saves: 0},
+    stats: {waits: 0, draws: 0},
 
     wake: function() {
       var finish = kurelPage.waking;
@@ -32,25 +30,6 @@ mergeInto(LibraryManager.library, {
       // After the event handler has returned, never inside it.
       if (finish) Promise.resolve().then(finish);
     },
-
-    save: function() {
-      if (kurelPage.saving) {
-        kurelPage.saveAgain = true;
-        return;
-      }
-      kurelPage.saving = true;
-      FS.syncfs(false, function(error) {
-        if (error) console.warn('kurel: the files could not be kept in IndexedDB', error);
-        kurelPage.saving = false;
-        kurelPage.stats.saves++;
-        if (kurelPage.saveAgain) {
-          kurelPage.saveAgain = false;
-          kurelPage.save();
-        }
-      });
-    },
-
-    filesSaved: function() { return !kurelPage.saving && !kurelPage.saveAgain; },
 
     toggleFullscreen: function() {
       if (document.fullscreenElement) {
@@ -104,68 +83,7 @@ mergeInto(LibraryManager.library, {
       kurelPage.wake();
     },
 
-    // A name the chooser gives, as a name in the folder: its last part, not
-    // hidden, or null when nothing of it is usable.
-    folderName: function(name) {
-      name = String(name).split('/').pop().split('\\').pop();
-      if (name === '' || name.charAt(0) === '.' || name.length > 255) return null;
-      return name;
-    },
-
-    putFilesIn: function(files) {
-      var left = files.length;
-      Array.prototype.forEach.call(files, function(file) {
-        file.arrayBuffer().then(function(buffer) {
-          var name = kurelPage.folderName(file.name);
-          if (name !== null) FS.writeFile(kurelPage.folder + '/' + name, new Uint8Array(buffer));
-        }).catch(function(error) {
-          console.warn('kurel: cannot read ' + file.name, error);
-        }).then(function() {
-          if (--left === 0) kurelPage.save();
-        });
-      });
-    },
-
-    // The folder's files, each a download link.
-    listFiles: function() {
-      var list = document.getElementById('files-out-list');
-      kurelPage.downloads.forEach(function(url) { URL.revokeObjectURL(url); });
-      kurelPage.downloads = [];
-      list.textContent = '';
-      var names = FS.readdir(kurelPage.folder).filter(function(name) {
-        return name.charAt(0) !== '.' && FS.isFile(FS.stat(kurelPage.folder + '/' + name).mode);
-      }).sort();
-      names.forEach(function(name) {
-        var data = FS.readFile(kurelPage.folder + '/' + name);
-        var url = URL.createObjectURL(new Blob([data], {type: 'application/octet-stream'}));
-        kurelPage.downloads.push(url);
-        var link = document.createElement('a');
-        link.href = url;
-        link.download = name;
-        link.textContent = name;
-        var item = document.createElement('li');
-        item.appendChild(link);
-        list.appendChild(item);
-      });
-      if (names.length === 0) list.textContent = 'no files yet';
-    },
   },
-
-  kurel_load_files__deps: ['$kurelPage', '$FS', '$IDBFS', '$callUserCallback'],
-  kurel_load_files: function() {
-    return Asyncify.handleSleep(function(wakeUp) {
-      FS.mkdir(kurelPage.folder);
-      FS.mount(IDBFS, {}, kurelPage.folder);
-      FS.syncfs(true, function(error) {
-        if (error) console.warn('kurel: the files kept in IndexedDB could not be read', error);
-        FS.chdir(kurelPage.folder);
-        callUserCallback(wakeUp);
-      });
-    });
-  },
-
-  kurel_save_files__deps: ['$kurelPage'],
-  kurel_save_files: function() { kurelPage.save(); },
 
   kurel_page_start__deps: ['$kurelPage'],
   kurel_page_start: function(display, dac, rgba, frames) {
@@ -193,18 +111,7 @@ mergeInto(LibraryManager.library, {
     kurelPage.immediate = channel.port2;
 
     document.getElementById('fullscreen').addEventListener('click', kurelPage.toggleFullscreen);
-    var chooser = document.getElementById('files-in');
-    document.getElementById('put-files-in').addEventListener('click', function() { chooser.click(); });
-    chooser.addEventListener('change', function() {
-      kurelPage.putFilesIn(chooser.files);
-      chooser.value = '';
-    });
-    var out = document.getElementById('files-out');
-    document.getElementById('take-files-out').addEventListener('click', function() {
-      out.hidden = !out.hidden;
-      if (!out.hidden) kurelPage.listFiles();
-    });
-    document.getElementById('files-out-close').addEventListener('click', function() { out.hidden = true; });
+    kurelFiles.wireButtons();
 
     Module['kurelScreen'] = function() {
       var bytes = new Uint8Array(64000 + 768);
@@ -214,7 +121,8 @@ mergeInto(LibraryManager.library, {
     };
     Object.defineProperty(kurelPage.stats, 'frames', {get: function() { return HEAPU32[frames >> 2]; }});
     Module['kurelStats'] = kurelPage.stats;
-    Module['kurelFilesSaved'] = kurelPage.filesSaved;
+    Module['kurelStoreBusy'] = function() { return kurelStore.busy; };
+    Module['kurelFolder'] = function(hidden) { return kurelFiles.names(hidden === true); };
   },
 
   kurel_draw__deps: ['$kurelPage'],
@@ -264,13 +172,13 @@ mergeInto(LibraryManager.library, {
     var notice = document.getElementById('ended');
     document.getElementById('ended-code').textContent = code === 0 ? '' : ' (exit code ' + code + ')';
     notice.hidden = false;
-    document.getElementById('start-again').addEventListener('click', function restart() {
-      // Whatever is still being copied out reaches IndexedDB first.
-      if (!kurelPage.filesSaved()) {
-        setTimeout(restart, 50);
-        return;
-      }
-      location.reload();
+    // The keys are the browser's again: Enter or Space presses the button,
+    // Tab goes from one of the page's buttons to the next.
+    var again = document.getElementById('start-again');
+    again.addEventListener('click', function() {
+      // Whatever is still on its way to the store gets there first.
+      kurelStore.settled().then(function() { location.reload(); });
     });
+    again.focus();
   },
 });

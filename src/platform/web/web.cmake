@@ -34,20 +34,27 @@ set(gif_link_options "SHELL:--js-library ${web_dir}/kurel_gif.js" "SHELL:--pre-j
 add_executable(kurel ${web_dir}/main.cpp)
 set_target_properties(kurel PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site_dir})
 target_link_libraries(kurel PRIVATE kurel_core kurel_platform_web)
-# The waits of kurel_web.js are the only imports that yield; Asyncify keeps
-# the program's blocking loops as they are.
+# The waits of kurel_web.js, the store's answers (kurel_files.js) and the
+# page's question about recovery copies (kurel_recovery.js) are the only
+# imports that yield; Asyncify keeps the program's blocking loops as they are.
+set(yielding_imports kurel_wait kurel_load_files kurel_refresh_files kurel_store_file kurel_offer_recovery
+    kurel_forget_recovery)
+list(JOIN yielding_imports "','" yielding_list)
 target_link_options(kurel PRIVATE
   -sASYNCIFY
-  "-sASYNCIFY_IMPORTS=['kurel_wait','kurel_load_files']"
+  "-sASYNCIFY_IMPORTS=['${yielding_list}']"
   -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web
   -sINITIAL_MEMORY=83886080
-  -lidbfs.js
-  --js-library ${web_dir}/kurel_web.js
+  "SHELL:--js-library ${web_dir}/kurel_store.js"
+  "SHELL:--js-library ${web_dir}/kurel_files.js"
+  "SHELL:--js-library ${web_dir}/kurel_recovery.js"
+  "SHELL:--js-library ${web_dir}/kurel_web.js"
   ${gif_link_options}
   --preload-file ${KUREL_DATA_FILE}@/data/kurel380.dat)
-set_property(TARGET kurel APPEND PROPERTY LINK_DEPENDS ${web_dir}/kurel_web.js ${KUREL_DATA_FILE}
-  ${web_dir}/kurel_gif.js ${gifenc_pre})
+set_property(TARGET kurel APPEND PROPERTY LINK_DEPENDS ${web_dir}/kurel_store.js ${web_dir}/kurel_files.js
+             ${web_dir}/kurel_recovery.js ${web_dir}/kurel_web.js ${KUREL_DATA_FILE} ${web_dir}/kurel_gif.js
+             ${gifenc_pre})
 
 add_custom_command(TARGET kurel POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/index.html ${site_dir}/index.html)

@@ -1,5 +1,4 @@
-// The browser program's data file, the copy of its folder in IndexedDB, and
-// its end. Its clock, random numbers, console and heap are the host
+// The browser program's data file and its end. Its clock, random numbers, console and heap are the host
 // machine's (platform/host/); the console is the browser's.
 #include "platform/platform.h"
 #include "platform/posix/posix_files.h"
@@ -14,16 +13,7 @@ namespace {
 // Where the page's packaged files lie in Emscripten's file system.
 constexpr const char* packaged_data_directory = "/data/";
 
-std::uint32_t files_saved = 0;   // written files closed when the folder was last copied out
-
 }  // namespace
-
-void save_files_when_written() {
-    const std::uint32_t closed = written_files_closed();
-    if (closed == files_saved) return;
-    files_saved = closed;
-    kurel_save_files();
-}
 
 // ---------------------------------------------------------------- data file
 
@@ -47,7 +37,9 @@ void data_file_unusable(const char* name) {
 
 void exit_program(int code) {
     std::fflush(stdout);
-    save_files_when_written();
+    // Exit code 0 follows a confirmed quit: what was drawing is let go.
+    if (code == 0) kurel_forget_recovery();
+    keys_to_page(true);
     kurel_program_ended(code);
     emscripten_force_exit(code);
     __builtin_unreachable();

@@ -73,7 +73,10 @@ double now_ms() {
 
 double poll_clock_ms() { return ++polls_unclocked >= polls_per_clock_read ? now_ms() : clock_ms; }
 
+bool keys_are_the_pages = false;
+
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
+    if (keys_are_the_pages) return EM_FALSE;
     const browser_key key {event->code, event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0,
                            event->shiftKey != 0};
     if (is_browser_fullscreen_toggle(key)) {
@@ -161,7 +164,6 @@ double program_clock_lag_ms() {
 // polls without showing frames yields to the browser until the next frame
 // is due, or input comes, instead of spinning.
 void poll() {
-    save_files_when_written();
     const double now = poll_clock_ms();
     if (show_when_due(now)) return;
     if (now - last_frame_ms > 2 * frame_ms) wait_until(now + frame_ms, true);
@@ -183,10 +185,12 @@ void start_web_backend() {
     // Emscripten's C library starts with a umask of 777, which would make
     // every file the program saves unreadable, and read-only to its next save.
     umask(022);
-    kurel_load_files();
+    load_folder();
     kurel_page_start(display, &dac[0][0], rgba, &frames_copied);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, on_key_down);
 }
+
+void keys_to_page(bool to_page) { keys_are_the_pages = to_page; }
 
 // ---------------------------------------------------------------- video
 
@@ -201,7 +205,6 @@ void video_bios_set_mode(std::uint16_t mode) {
 }
 
 void display_frame_copied() {
-    save_files_when_written();
     ++frames_copied;
     if (canvas_up_to_date() && !input_came && !key_codes_waiting()) {
         // Nothing new to show and no input to answer: when this frame is not
@@ -245,7 +248,6 @@ bool key_waiting() {
 
 std::uint8_t next_key_code() {
     for (;;) {
-        save_files_when_written();
         show_when_due(now_ms());
         if (key_codes_waiting()) return take_key_code();
         wait_until(clock_ms + idle_key_wait_ms, true);
