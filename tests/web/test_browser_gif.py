@@ -47,9 +47,8 @@ def test_gifs_put_in_open_as_in_kurel_headless():
                 paths.append(os.path.join(folder, name))
                 with open(paths[-1], "wb") as f:
                     f.write(data)
-            saves = browser.evaluate("Module.kurelStats.saves")
             browser.set_files("#files-in", paths)
-            browser.wait_for("Module.kurelStats.saves > %d && Module.kurelFilesSaved()" % saves, 10)
+            browser.wait_for("%r.every(function(n) { return Module.kurelFolder().includes(n); })" % list(FILES), 10)
         page.open_picture("art.gif", shots["gif_loaded"], shots["gif_opened"])
         page.open_picture("cut.gif", shots["cut_refused"], shots["cut_after"])
 
