@@ -56,6 +56,19 @@ void keep_rectangle(indexed_picture& picture, const clipboard_extent& extent) {
     picture.pixels = std::move(rectangle);
 }
 
+// A decoded PNG or GIF as the picture: one of the page's size as it is,
+// another's top-left part on a page of 0.
+void take_decoded(indexed_picture& decoded, indexed_picture& picture, bool& cut) {
+    if (decoded.width == page_width && decoded.height == page_height) {
+        picture.pixels = std::move(decoded.pixels);
+        cut = decoded.cut;
+    } else {
+        picture.pixels.resize(page_bytes);
+        cut = place_on_page(decoded, picture.pixels.data());
+    }
+    picture.palette = decoded.palette;
+}
+
 // Decodes the bytes of IN into picture: 320x200 for every format but BIT
 // (its rectangle); PNG and GIF pictures are placed at the top left of a
 // 320x200 picture of index 0. cut tells whether the picture was larger and lost its
@@ -117,16 +130,7 @@ int decode_input(const std::string& name, std::span<const std::uint8_t> file, in
         indexed_picture png;
         std::string why;
         switch (decode_png(file, png, why)) {
-        case png_result::decoded:
-            if (png.width == page_width && png.height == page_height) {
-                picture.pixels = std::move(png.pixels);
-                cut = png.cut;
-            } else {
-                picture.pixels.resize(page_bytes);
-                cut = place_on_page(png, picture.pixels.data());
-            }
-            picture.palette = png.palette;
-            break;
+        case png_result::decoded: take_decoded(png, picture, cut); break;
         case png_result::damaged: return fail(name, "not a valid png file: " + why);
         case png_result::too_many_colours: return fail(name, "more than 256 colours");
         case png_result::too_large: return fail(name, "picture too big to open");
@@ -137,15 +141,7 @@ int decode_input(const std::string& name, std::span<const std::uint8_t> file, in
         indexed_picture gif;
         std::string why;
         switch (decode_gif(file, gif, why)) {
-        case gif_result::decoded:
-            if (gif.width == page_width && gif.height == page_height) {
-                picture.pixels = std::move(gif.pixels);
-            } else {
-                picture.pixels.resize(page_bytes);
-                cut = place_on_page(gif, picture.pixels.data());
-            }
-            picture.palette = gif.palette;
-            break;
+        case gif_result::decoded: take_decoded(gif, picture, cut); break;
         case gif_result::damaged: return fail(name, "not a valid gif file: " + why);
         case gif_result::too_large: return fail(name, "picture too big to open");
         }
