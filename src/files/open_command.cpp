@@ -159,6 +159,15 @@ void open_bmp(const short_text& name) {
     }
 }
 
+// A decoded PNG or GIF: its top-left part becomes the picture, shown as a
+// PCX picture is, with "KIND file [NAME] loaded" or, for a larger picture,
+// "KIND picture [NAME] too big".
+void show_placed_picture(const indexed_picture& picture, const short_text& name, const char* kind) {
+    const bool too_big = place_on_page(picture, canvas_page);
+    show_decoded_picture(picture.palette, true);
+    message_box(short_text(kind) + (too_big ? " picture [" : " file [") + name + (too_big ? "] too big" : "] loaded"));
+}
+
 // A PNG goes to the screen as a PCX picture does. It is decoded from the
 // file as it is read: a picture larger than the page only as far as the
 // page shows it.
@@ -173,12 +182,7 @@ void open_png(const short_text& name) {
     const png_result result = decode_png(source, picture, why);
     close_source(source);
     switch (result) {
-        case png_result::decoded: {
-            const bool too_big = place_on_page(picture, canvas_page);
-            show_decoded_picture(picture.palette, true);
-            message_box(too_big ? "png picture [" + name + "] too big" : "png file [" + name + "] loaded");
-            break;
-        }
+        case png_result::decoded: show_placed_picture(picture, name, "png"); break;
         case png_result::damaged: message_box("not a valid png file [" + name + "]"); break;
         case png_result::too_many_colours: message_box("more than 256 colours [" + name + "]"); break;
         case png_result::too_large: message_box("png picture [" + name + "] too big to open"); break;
@@ -207,12 +211,7 @@ void open_gif(const short_text& name) {
     indexed_picture picture;
     std::string why;
     switch (decode_gif(bytes, picture, why)) {
-        case gif_result::decoded: {
-            const bool too_big = place_on_page(picture, canvas_page);
-            show_decoded_picture(picture.palette, true);
-            message_box(too_big ? "gif picture [" + name + "] too big" : "gif file [" + name + "] loaded");
-            break;
-        }
+        case gif_result::decoded: show_placed_picture(picture, name, "gif"); break;
         case gif_result::damaged: message_box("not a valid gif file [" + name + "]"); break;
         case gif_result::too_large: message_box("gif picture [" + name + "] too big to open"); break;
     }
