@@ -1,5 +1,6 @@
 // kurel-convert [OPTIONS] IN OUT: converts a picture between the formats the
-// paint program knows and PNG. IN is read by its first bytes, as the
+// paint program knows, PNG and GIF, and palettes between the program's own
+// palette file and those of other tools. IN is read by its first bytes, as the
 // program's open command classifies files (a "FORMAT:" prefix makes sure of
 // the format); OUT is written in the format its prefix or its extension
 // names. "-" is standard input or output.
@@ -14,6 +15,9 @@
 #include "convert/convert_io.h"
 #include "convert/foreign_formats.h"
 #include "files/formats/bmp_format.h"
+#include "files/formats/gif_format.h"
+#include "files/formats/gif_writer.h"
+#include "files/formats/palette_formats.h"
 #include "files/formats/pcx_format.h"
 #include "files/formats/picture_formats.h"
 #include "files/formats/picture_type.h"
@@ -21,7 +25,7 @@
 
 namespace {
 
-constexpr const char* formats_read = "kurel-convert reads K38, KR3, BIT, RAW, PCX, BMP and PNG";
+constexpr const char* formats_read = "kurel-convert reads K38, KR3, BIT, RAW, PCX, BMP, PNG and GIF";
 
 int fail(const std::string& name, const std::string& why) {
     std::fprintf(stderr, "kurel-convert: %s: %s\n", name.c_str(), why.c_str());
@@ -52,9 +56,22 @@ void keep_rectangle(indexed_picture& picture, const clipboard_extent& extent) {
     picture.pixels = std::move(rectangle);
 }
 
+// A decoded PNG or GIF as the picture: one of the page's size as it is,
+// another's top-left part on a page of 0.
+void take_decoded(indexed_picture& decoded, indexed_picture& picture, bool& cut) {
+    if (decoded.width == page_width && decoded.height == page_height) {
+        picture.pixels = std::move(decoded.pixels);
+        cut = decoded.cut;
+    } else {
+        picture.pixels.resize(page_bytes);
+        cut = place_on_page(decoded, picture.pixels.data());
+    }
+    picture.palette = decoded.palette;
+}
+
 // Decodes the bytes of IN into picture: 320x200 for every format but BIT
-// (its rectangle); PNG pictures are placed at the top left of a 320x200
-// picture of index 0. cut tells whether the picture was larger and lost its
+// (its rectangle); PNG and GIF pictures are placed at the top left of a
+// 320x200 picture of index 0. cut tells whether the picture was larger and lost its
 // right or bottom part; read_as the format the file was read as.
 int decode_input(const std::string& name, std::span<const std::uint8_t> file, indexed_picture& picture, bool& cut,
                  picture_type& read_as) {
@@ -64,8 +81,8 @@ int decode_input(const std::string& name, std::span<const std::uint8_t> file, in
     format_result result = format_result::loaded;
     picture_type type = detect_picture_type_bytes(file);
     read_as = type;
-    // A PNG of the page's size becomes the picture as it is decoded.
-    if (type != picture_type::png) picture.pixels.assign(page_bytes, 0);
+    // A PNG or GIF of the page's size becomes the picture as it is decoded.
+    if (type != picture_type::png && type != picture_type::gif) picture.pixels.assign(page_bytes, 0);
     page_handle page = picture.pixels.data();
     if (type == picture_type::raw) {
         if (const char* foreign = foreign_format(file)) return fail(name, std::string(foreign) + "; " + formats_read);
@@ -113,19 +130,20 @@ int decode_input(const std::string& name, std::span<const std::uint8_t> file, in
         indexed_picture png;
         std::string why;
         switch (decode_png(file, png, why)) {
-        case png_result::decoded:
-            if (png.width == page_width && png.height == page_height) {
-                picture.pixels = std::move(png.pixels);
-                cut = png.cut;
-            } else {
-                picture.pixels.resize(page_bytes);
-                cut = place_on_page(png, picture.pixels.data());
-            }
-            picture.palette = png.palette;
-            break;
+        case png_result::decoded: take_decoded(png, picture, cut); break;
         case png_result::damaged: return fail(name, "not a valid png file: " + why);
         case png_result::too_many_colours: return fail(name, "more than 256 colours");
         case png_result::too_large: return fail(name, "picture too big to open");
+        }
+        break;
+    }
+    case picture_type::gif: {
+        indexed_picture gif;
+        std::string why;
+        switch (decode_gif(file, gif, why)) {
+        case gif_result::decoded: take_decoded(gif, picture, cut); break;
+        case gif_result::damaged: return fail(name, "not a valid gif file: " + why);
+        case gif_result::too_large: return fail(name, "picture too big to open");
         }
         break;
     }
@@ -150,7 +168,12 @@ std::vector<std::uint8_t> encoded(file_format format, const indexed_picture& pic
     case file_format::pcx: return encode_pcx(pixels, picture.palette);
     case file_format::bmp: return encode_bmp(pixels, picture.width, picture.height, picture.palette);
     case file_format::png: return encode_png(picture);
-    case file_format::pal: return {picture.palette.begin(), picture.palette.end()};
+    case file_format::gif: return encode_gif(picture);
+    case file_format::pal: return encode_palette(palette_format::own, picture.palette);
+    case file_format::gpl: return encode_palette(palette_format::gpl, picture.palette);
+    case file_format::jasc: return encode_palette(palette_format::jasc, picture.palette);
+    case file_format::act: return encode_palette(palette_format::act, picture.palette);
+    case file_format::hex: return encode_palette(palette_format::hex, picture.palette);
     case file_format::bit: break;
     }
     return {};
@@ -159,7 +182,10 @@ std::vector<std::uint8_t> encoded(file_format format, const indexed_picture& pic
 int write_output(const std::string& name, file_format format, const indexed_picture& picture) {
     std::string why;
     bool cannot_create = false;
-    if (write_output_bytes(name, encoded(format, picture), why, cannot_create)) return 0;
+    const std::vector<std::uint8_t> bytes = encoded(format, picture);
+    // A writer that cannot code the picture (out of memory) gives nothing.
+    if (bytes.empty()) return fail(name, "the picture could not be coded");
+    if (write_output_bytes(name, bytes, why, cannot_create)) return 0;
     return fail(name, (cannot_create ? "cannot create the file: " : "error writing to the file: ") + why);
 }
 
@@ -173,8 +199,33 @@ file_format format_read_as(picture_type type) {
     case picture_type::bmp: return file_format::bmp;
     case picture_type::pcx: return file_format::pcx;
     case picture_type::png: return file_format::png;
+    case picture_type::gif: return file_format::gif;
     default: return file_format::raw;
     }
+}
+
+// The palette file format a file format names; false for a picture format.
+bool palette_file_format(file_format format, palette_format& palette) {
+    switch (format) {
+    case file_format::pal: palette = palette_format::own; return true;
+    case file_format::gpl: palette = palette_format::gpl; return true;
+    case file_format::jasc: palette = palette_format::jasc; return true;
+    case file_format::act: palette = palette_format::act; return true;
+    case file_format::hex: palette = palette_format::hex; return true;
+    default: return false;
+    }
+}
+
+// A palette file in: read as the prefix on IN names it, or as its header or
+// name tell; it gives a palette, and only to a palette file.
+int convert_palette(const convert_arguments& arguments, std::span<const std::uint8_t> file, palette_format format) {
+    palette_table palette{};
+    std::string why;
+    if (!decode_palette(format, file, palette, why)) return fail(arguments.in.name, why);
+    if (!is_palette_format(arguments.out.format))
+        return fail(arguments.in.name, "a palette file holds no picture (write .pal .gpl .act .hex or jasc:NAME.pal)");
+    indexed_picture picture{page_width, page_height, std::vector<std::uint8_t>(page_bytes, 0), palette};
+    return write_output(arguments.out.name, arguments.out.format, picture);
 }
 
 // The line for an input whose content is not the format its prefix names:
@@ -198,6 +249,9 @@ int convert(const convert_arguments& arguments) {
     case input_result::failed: return fail(in.name, "cannot open the file: " + why);
     case input_result::too_large: return fail(in.name, "larger than 256 MiB, more than kurel-convert reads");
     }
+    palette_format palette;
+    if (in.named_format ? palette_file_format(in.format, palette) : palette_format_of(in.name, file, palette))
+        return convert_palette(arguments, file, palette);
     // A RAW picture may begin with the PNG signature: the decoder tells.
     const file_format detected = format_read_as(detect_picture_type_bytes(file));
     if (in.named_format && detected != in.format && !(in.format == file_format::raw && detected == file_format::png))
