@@ -2,6 +2,7 @@
 """Every speed figure of the program as a ratio beside its goal, in one run.
 
     bench/figures.py BUILD_DIR [--repetitions N] [--rounds N] [--against KUREL_HEADLESS]
+                     [--shared-build DIR]
 
 BUILD_DIR holds a Release build: the benchmark programs, kurel-headless,
 kurel-convert and the data file (bench/run.sh makes it and calls this).
@@ -17,7 +18,9 @@ kurel-convert and the data file (bench/run.sh makes it and calls this).
   program before a change) runs in turn with it and the ratio is theirs over
   ours; without, the ratio is to 4.3 s, what the frame loop took before the
   panel was kept.
-- kurel-convert against ImageMagick and /bin/true: bench/convert_startup.sh.
+- kurel-convert against ImageMagick and /bin/true: bench/convert_startup.sh,
+  with the sizes of the PNGs beside ImageMagick's; with --shared-build, once
+  more for the converter of that build (linked as the Debian package links it).
 - The timelapse of 10000 changes: its log against its 32 MiB, the GIF
   written against ImageMagick's convert, its size beside gifsicle -O3's
   (bench/timelapse_figures.py).
@@ -148,6 +151,7 @@ def main():
     parser.add_argument("--repetitions", type=int, default=9)
     parser.add_argument("--rounds", type=int, default=15, help="rounds of the Pillow and converter timings")
     parser.add_argument("--against", help="another kurel-headless to time the idle loop against")
+    parser.add_argument("--shared-build", help="a build whose kurel-convert links the shared libraries")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     print("%-52s %8s   %-17s %-4s %s" % ("figure", "ratio", "goal", "", "medians [lowest..highest]"))
@@ -159,7 +163,9 @@ def main():
     sys.stdout.flush()
     converter = os.path.join(HERE, "convert_startup.sh")
     if os.path.exists(converter):
-        subprocess.run([converter, build, str(max(15, args.rounds))], check=True)
+        for folder in (build, args.shared_build):
+            if folder:
+                subprocess.run([converter, os.path.abspath(folder), str(max(15, args.rounds))], check=True)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 # Builds the program in Release (in build-bench, or the folder given) and
 # prints every speed figure as a ratio beside its goal, measured in one run:
 # the Google Benchmark programs, Pillow on the very same pictures, the idle
-# frame rate of kurel-headless, kurel-convert against ImageMagick, and the
+# frame rate of kurel-headless, kurel-convert against ImageMagick (as built
+# here, statically linked, and as the Debian package links it), and the
 # timelapse's GIF against ImageMagick and gifsicle.
 #
 #   bench/run.sh [BUILD_DIR] [-- FIGURES-OPTION...]     (see bench/figures.py)
@@ -21,4 +22,12 @@ if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKUREL_TESTS=OFF -DKUR
   cat "$build/bench-build.log"
   exit 1
 fi
-exec /usr/bin/python3 bench/figures.py "$build" "$@"
+# The converter once more as the Debian package links it (shared libraries),
+# for its start-up figures beside the static one's.
+if ! { cmake -S . -B "$build-shared" -DCMAKE_BUILD_TYPE=Release -DKUREL_PACKAGE=ON -DKUREL_TESTS=OFF \
+         -DKUREL_BENCH=OFF -DKUREL_WINDOW=OFF &&
+       cmake --build "$build-shared" -j8 --target kurel-convert kurel380_dat; } >"$build/bench-build-shared.log" 2>&1; then
+  cat "$build/bench-build-shared.log"
+  exit 1
+fi
+exec /usr/bin/python3 bench/figures.py "$build" --shared-build "$build-shared" "$@"

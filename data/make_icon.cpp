@@ -2,23 +2,20 @@
 //
 //   make_icon SIZE OUTPUT.png [SIZE OUTPUT.png]...
 //
-// for the desktop entry (64) and the web page (192 and 512). A size that is
-// a multiple of the drawing's is its enlargement by whole pixels.
+// for the desktop's icon theme (16 to 256) and any other use (a web page's
+// 192 and 512).
 #include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/sdl/icon_art.h"
 
 namespace {
 
 bool write_icon(int size, const char* path) {
-    const std::vector<icon_rgba> drawn = draw_icon();
-    const int scale = size / icon_size;
-    std::vector<icon_rgba> icon(static_cast<std::size_t>(size) * size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) icon[static_cast<std::size_t>(y) * size + x] = drawn[y / scale * icon_size + x / scale];
+    const std::vector<icon_rgba> icon = draw_icon(size);
     std::FILE* out = std::fopen(path, "wb");
     if (out == nullptr) {
         std::perror(path);
@@ -41,7 +38,11 @@ bool write_icon(int size, const char* path) {
         png_write_row(png, reinterpret_cast<png_const_bytep>(&icon[static_cast<std::size_t>(y) * size]));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(out) == 0;
+    if (std::fclose(out) != 0) {
+        std::perror(path);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -54,8 +55,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; i += 2) {
         char* end = nullptr;
         const long size = std::strtol(argv[i], &end, 10);
-        if (end == argv[i] || *end != '\0' || size < icon_size || size > 1024 || size % icon_size != 0) {
-            std::fprintf(stderr, "make_icon: not a multiple of %d up to 1024: %s\n", icon_size, argv[i]);
+        if (end == argv[i] || *end != '\0' || size < 1 || size > 1024) {
+            std::fprintf(stderr, "make_icon: not a size from 1 to 1024: %s\n", argv[i]);
             return 2;
         }
         if (!write_icon(static_cast<int>(size), argv[i + 1])) return 1;

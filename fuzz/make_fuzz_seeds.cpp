@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/formats/bmp_format.h"
+#include "files/formats/palette_formats.h"
 #include "files/formats/pcx_format.h"
 #include "files/formats/picture_formats.h"
 #include "files/formats/png_format.h"
@@ -69,6 +70,16 @@ std::vector<std::uint8_t> picture(int kind) {
     return p;
 }
 
+const std::vector<std::uint8_t> offset_gif = {
+    71, 73, 70, 56, 57, 97, 8, 0, 5, 0, 242, 0, 0, 0, 0, 0, 37, 101, 53, 74, 202, 106, 111, 47, 159, 148, 148, 212,
+    185, 249, 9, 222, 94, 62, 3, 195, 115, 33, 249, 4, 1, 10, 0, 2, 0, 44, 1, 0, 1, 0, 6, 0, 3, 0, 193, 3, 9, 21,
+    40, 110, 74, 77, 211, 127, 114, 56, 180, 2, 11, 68, 52, 16, 18, 48, 18, 70, 24, 97, 132, 2, 0, 59};
+const std::vector<std::uint8_t> comment_gif = {
+    71, 73, 70, 56, 57, 97, 6, 0, 4, 0, 243, 0, 0, 0, 0, 0, 37, 101, 53, 74, 202, 106, 111, 47, 159, 148, 148, 212,
+    185, 249, 9, 222, 94, 62, 3, 195, 115, 40, 40, 168, 77, 141, 221, 114, 242, 18, 151, 87, 71, 188, 188, 124,
+    225, 33, 177, 6, 134, 230, 43, 235, 27, 33, 254, 2, 104, 105, 0, 44, 0, 0, 0, 0, 6, 0, 4, 0, 0, 4, 18, 16, 20,
+    245, 72, 26, 233, 149, 21, 76, 35, 139, 144, 36, 65, 18, 36, 65, 4, 0, 59};
+
 palette_table palette() {
     palette_table p;
     for (int i = 0; i < 768; ++i) p[i] = static_cast<std::uint8_t>((i * 5) % 64);
@@ -108,6 +119,21 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> old = encode_bmp(picture(2).data(), 12, 3, pal);
     old[28] = 4;
     seed("fuzz_bmp", "old-rule.bmp", old);
+    // Found by fuzzing: 27 bytes, pixels one byte after the palette's place
+    // (a 12-byte header), so the palette has room for no entry.
+    seed("fuzz_bmp", "no-palette-room.bmp",
+         {'B', 'M', 27, 0, 0, 0, 0, 0, 0, 0, 27, 0, 0, 0, 12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 8, 0, 0xEE});
+    // Two small GIFs: an interlaced image at an offset with a local table
+    // and a transparent index, and one behind a comment.
+    seed("fuzz_gif", "offset.gif", offset_gif);
+    seed("fuzz_gif", "comment.gif", comment_gif);
+    seed("fuzz_gif_stb", "offset.gif", offset_gif);
+    seed("fuzz_gif_stb", "comment.gif", comment_gif);
+    // The palette files of other tools.
+    for (palette_format format :
+         {palette_format::own, palette_format::gpl, palette_format::jasc, palette_format::act, palette_format::hex})
+        seed("fuzz_palette_formats", "palette" + std::to_string(static_cast<int>(format)),
+             encode_palette(format, pal));
     // A BIT clipboard file of 10x5 and the palette file.
     std::vector<std::uint8_t> bit = {'B', 'M', 'P', '9', '8', 'n', 0, 0, 10, 0, 20, 0, 19, 0, 24, 0};
     for (int i = 0; i < 50; ++i) bit.push_back(static_cast<std::uint8_t>(i));

@@ -18,7 +18,8 @@ mkdir -p "$out/artifacts"
 "$out/make_fuzz_seeds" "$out/seeds"
 # The PNG files the decoders once disagreed on.
 for h in fuzz_png fuzz_png_stb; do cp tests/png_decoders/found/*.png "$out/seeds/$h/"; done
-harnesses=(fuzz_raw fuzz_kr3 fuzz_k38 fuzz_bit fuzz_pcx fuzz_bmp fuzz_palette fuzz_png fuzz_png_stb)
+harnesses=(fuzz_raw fuzz_kr3 fuzz_k38 fuzz_bit fuzz_pcx fuzz_bmp fuzz_palette fuzz_png fuzz_png_stb fuzz_gif fuzz_gif_stb
+           fuzz_palette_formats)
 failed=0
 for h in "${harnesses[@]}"; do
   mkdir -p "$out/corpus/$h"

@@ -18,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${1:-build-web}"
 
-packages=(emscripten libstb-dev cmake g++ make pkg-config libpng-dev)
+packages=(emscripten libstb-dev cmake g++ make pkg-config libpng-dev libgif-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

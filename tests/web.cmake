@@ -43,3 +43,10 @@ file(GLOB web_keys_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web_key
 add_executable(test_web_keys ${web_keys_sources} ${PROJECT_SOURCE_DIR}/src/platform/web/web_keys.cpp)
 target_link_libraries(test_web_keys PRIVATE kurel_platform_host GTest::gtest_main)
 gtest_discover_tests(test_web_keys DISCOVERY_TIMEOUT 60)
+
+add_test(NAME web_browser_gif COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/test_browser_gif.py)
+set_tests_properties(web_browser_gif PROPERTIES
+  FIXTURES_REQUIRED web_page
+  ENVIRONMENT "KUREL_WEB_SITE=${PROJECT_BINARY_DIR}/web/site;KUREL_HEADLESS=$<TARGET_FILE:kurel-headless>;KUREL_DATA_FILE=${KUREL_DATA_FILE};KUREL_BUILD_DIR=${PROJECT_BINARY_DIR};KUREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+  SKIP_RETURN_CODE 77
+  TIMEOUT 300)

@@ -1,5 +1,6 @@
 // kurel-convert [OPTIONS] IN OUT: converts a picture between the formats the
-// paint program knows and PNG. IN is read by its first bytes, as the
+// paint program knows, PNG and GIF, and palettes between the program's own
+// palette file and those of other tools. IN is read by its first bytes, as the
 // program's open command classifies files (a "FORMAT:" prefix makes sure of
 // the format); OUT is written in the format its prefix or its extension
 // names. "-" is standard input or output.
@@ -15,6 +16,9 @@
 #include "convert/foreign_formats.h"
 #include "convert/picture_input.h"
 #include "files/formats/bmp_format.h"
+#include "files/formats/gif_format.h"
+#include "files/formats/gif_writer.h"
+#include "files/formats/palette_formats.h"
 #include "files/formats/pcx_format.h"
 #include "files/formats/picture_formats.h"
 #include "files/formats/picture_type.h"
@@ -47,7 +51,12 @@ std::vector<std::uint8_t> encoded(file_format format, const indexed_picture& pic
     case file_format::pcx: return encode_pcx(pixels, picture.palette);
     case file_format::bmp: return encode_bmp(pixels, picture.width, picture.height, picture.palette);
     case file_format::png: return encode_png(picture);
-    case file_format::pal: return {picture.palette.begin(), picture.palette.end()};
+    case file_format::gif: return encode_gif(picture);
+    case file_format::pal: return encode_palette(palette_format::own, picture.palette);
+    case file_format::gpl: return encode_palette(palette_format::gpl, picture.palette);
+    case file_format::jasc: return encode_palette(palette_format::jasc, picture.palette);
+    case file_format::act: return encode_palette(palette_format::act, picture.palette);
+    case file_format::hex: return encode_palette(palette_format::hex, picture.palette);
     case file_format::bit: break;
     }
     return {};
@@ -56,7 +65,10 @@ std::vector<std::uint8_t> encoded(file_format format, const indexed_picture& pic
 int write_output(const std::string& name, file_format format, const indexed_picture& picture) {
     std::string why;
     bool cannot_create = false;
-    if (write_output_bytes(name, encoded(format, picture), why, cannot_create)) return 0;
+    const std::vector<std::uint8_t> bytes = encoded(format, picture);
+    // A writer that cannot code the picture (out of memory) gives nothing.
+    if (bytes.empty()) return fail(name, "the picture could not be coded");
+    if (write_output_bytes(name, bytes, why, cannot_create)) return 0;
     return fail(name, (cannot_create ? "cannot create the file: " : "error writing to the file: ") + why);
 }
 
@@ -70,8 +82,33 @@ file_format format_read_as(picture_type type) {
     case picture_type::bmp: return file_format::bmp;
     case picture_type::pcx: return file_format::pcx;
     case picture_type::png: return file_format::png;
+    case picture_type::gif: return file_format::gif;
     default: return file_format::raw;
     }
+}
+
+// The palette file format a file format names; false for a picture format.
+bool palette_file_format(file_format format, palette_format& palette) {
+    switch (format) {
+    case file_format::pal: palette = palette_format::own; return true;
+    case file_format::gpl: palette = palette_format::gpl; return true;
+    case file_format::jasc: palette = palette_format::jasc; return true;
+    case file_format::act: palette = palette_format::act; return true;
+    case file_format::hex: palette = palette_format::hex; return true;
+    default: return false;
+    }
+}
+
+// A palette file in: read as the prefix on IN names it, or as its header or
+// name tell; it gives a palette, and only to a palette file.
+int convert_palette(const convert_arguments& arguments, std::span<const std::uint8_t> file, palette_format format) {
+    palette_table palette{};
+    std::string why;
+    if (!decode_palette(format, file, palette, why)) return fail(arguments.in.name, why);
+    if (!is_palette_format(arguments.out.format))
+        return fail(arguments.in.name, "a palette file holds no picture (write .pal .gpl .act .hex or jasc:NAME.pal)");
+    indexed_picture picture{page_width, page_height, std::vector<std::uint8_t>(page_bytes, 0), palette};
+    return write_output(arguments.out.name, arguments.out.format, picture);
 }
 
 // The line for an input whose content is not the format its prefix names:
@@ -95,6 +132,9 @@ int convert(const convert_arguments& arguments) {
     case input_result::failed: return fail(in.name, "cannot open the file: " + why);
     case input_result::too_large: return fail(in.name, "larger than 256 MiB, more than kurel-convert reads");
     }
+    palette_format palette;
+    if (in.named_format ? palette_file_format(in.format, palette) : palette_format_of(in.name, file, palette))
+        return convert_palette(arguments, file, palette);
     // A RAW picture may begin with the PNG signature: the decoder tells.
     const file_format detected = format_read_as(detect_picture_type_bytes(file));
     if (in.named_format && detected != in.format && !(in.format == file_format::raw && detected == file_format::png))

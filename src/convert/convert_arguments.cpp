@@ -12,8 +12,10 @@ namespace {
 constexpr const char* usage_text =
     "usage: kurel-convert IN OUT\n"
     "Converts a picture. IN is read by its first bytes: K38, KR3, BIT, BMP (8-bit), PCX (8-bit),\n"
-    "PNG (at most 256 colours), or RAW for anything else. OUT is written by its extension:\n"
-    ".k38 .kr3 .raw .pcx .bmp .png .pal (the 768-byte palette), in any letter case.\n"
+    "PNG (at most 256 colours), GIF (its first frame), or RAW for anything else. OUT is written by\n"
+    "its extension: .k38 .kr3 .raw .pcx .bmp .png .gif .pal (the 768-byte palette), in any letter case.\n"
+    "Palettes: IN may be a GIMP palette, JASC-PAL text, an Adobe colour table (.act), a hex list\n"
+    "(.hex) or a .pal palette file; OUT .gpl .act .hex .pal or jasc:NAME.pal gives the palette of IN.\n"
     "Pictures larger than 320x200 are cut to their top-left part, with a warning.\n"
     "Exit codes: 0 done, 1 the conversion failed (one line on standard error says why), 2 wrong usage.\n"
     "IN may be - (standard input); OUT may be FORMAT:NAME (png:-, pcx:-, ...) to name the format,\n"
@@ -42,7 +44,12 @@ constexpr format_row format_table[] = {
     {"bmp", file_format::bmp, true, true, true},
     {"png", file_format::png, true, true, true},
     {"png8", file_format::png, false, true, true},   // the PNGs written are indexed, 8 bits a pixel
-    {"pal", file_format::pal, true, false, true},
+    {"gif", file_format::gif, true, true, true},
+    {"pal", file_format::pal, true, true, true},
+    {"gpl", file_format::gpl, true, true, true},
+    {"jasc", file_format::jasc, false, true, true},  // JASC-PAL text, in a .pal file
+    {"act", file_format::act, true, true, true},
+    {"hex", file_format::hex, true, true, true},
 };
 
 std::string lower_case(std::string text) {

@@ -4,7 +4,13 @@
 
 #include <string>
 
-enum class file_format { k38, kr3, bit, raw, pcx, bmp, png, pal };
+enum class file_format { k38, kr3, bit, raw, pcx, bmp, png, gif, pal, gpl, jasc, act, hex };
+
+// The palette files: the program's own (pal) and those of other tools.
+inline bool is_palette_format(file_format format) {
+    return format == file_format::pal || format == file_format::gpl || format == file_format::jasc ||
+           format == file_format::act || format == file_format::hex;
+}
 
 struct file_argument {
     std::string name;          // the file, "-" for a standard stream

@@ -43,7 +43,6 @@ const char* netpbm_format(std::span<const std::uint8_t> file) {
 
 const char* foreign_format(std::span<const std::uint8_t> file) {
     if (begins_with(file, "\xFF\xD8\xFF", 3)) return "a JPEG picture";
-    if (begins_with(file, "GIF87a", 6) || begins_with(file, "GIF89a", 6)) return "a GIF picture";
     if (begins_with(file, "II*\0", 4) || begins_with(file, "MM\0*", 4) || begins_with(file, "II+\0", 4) ||
         begins_with(file, "MM\0+", 4))
         return "a TIFF picture";

@@ -5,5 +5,5 @@
 #include <cstdint>
 #include <span>
 
-// "a JPEG picture", "a GIF picture", ...; nullptr for any other file.
+// "a JPEG picture", "a TIFF picture", ...; nullptr for any other file.
 const char* foreign_format(std::span<const std::uint8_t> file);

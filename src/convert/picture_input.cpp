@@ -4,12 +4,13 @@
 
 #include "convert/foreign_formats.h"
 #include "files/formats/bmp_format.h"
+#include "files/formats/gif_format.h"
 #include "files/formats/pcx_format.h"
 #include "files/formats/picture_formats.h"
 #include "files/formats/picture_type.h"
 #include "files/formats/png_format.h"
 
-const char* const formats_read = "kurel-convert reads K38, KR3, BIT, RAW, PCX, BMP and PNG";
+const char* const formats_read = "kurel-convert reads K38, KR3, BIT, RAW, PCX, BMP, PNG and GIF";
 
 namespace {
 
@@ -38,6 +39,19 @@ void keep_rectangle(indexed_picture& picture, const clipboard_extent& extent) {
     picture.pixels = std::move(rectangle);
 }
 
+// A decoded PNG or GIF as the picture: one of the page's size as it is,
+// another's top-left part on a page of 0.
+void take_decoded(indexed_picture& decoded, indexed_picture& picture, bool& cut) {
+    if (decoded.width == page_width && decoded.height == page_height) {
+        picture.pixels = std::move(decoded.pixels);
+        cut = decoded.cut;
+    } else {
+        picture.pixels.resize(page_bytes);
+        cut = place_on_page(decoded, picture.pixels.data());
+    }
+    picture.palette = decoded.palette;
+}
+
 }  // namespace
 
 bool decode_picture_input(std::span<const std::uint8_t> file, indexed_picture& picture, std::string& why, bool& cut,
@@ -48,8 +62,8 @@ bool decode_picture_input(std::span<const std::uint8_t> file, indexed_picture& p
     format_result result = format_result::loaded;
     picture_type type = detect_picture_type_bytes(file);
     read_as = type;
-    // A PNG of the page's size becomes the picture as it is decoded.
-    if (type != picture_type::png) picture.pixels.assign(page_bytes, 0);
+    // A PNG or GIF of the page's size becomes the picture as it is decoded.
+    if (type != picture_type::png && type != picture_type::gif) picture.pixels.assign(page_bytes, 0);
     page_handle page = picture.pixels.data();
     if (type == picture_type::raw) {
         if (const char* foreign = foreign_format(file)) return refuse(why, std::string(foreign) + "; " + formats_read);
@@ -97,19 +111,20 @@ bool decode_picture_input(std::span<const std::uint8_t> file, indexed_picture& p
         indexed_picture png;
         std::string reason;
         switch (decode_png(file, png, reason)) {
-        case png_result::decoded:
-            if (png.width == page_width && png.height == page_height) {
-                picture.pixels = std::move(png.pixels);
-                cut = png.cut;
-            } else {
-                picture.pixels.resize(page_bytes);
-                cut = place_on_page(png, picture.pixels.data());
-            }
-            picture.palette = png.palette;
-            break;
+        case png_result::decoded: take_decoded(png, picture, cut); break;
         case png_result::damaged: return refuse(why, "not a valid png file: " + reason);
         case png_result::too_many_colours: return refuse(why, "more than 256 colours");
         case png_result::too_large: return refuse(why, "picture too big to open");
+        }
+        break;
+    }
+    case picture_type::gif: {
+        indexed_picture gif;
+        std::string reason;
+        switch (decode_gif(file, gif, reason)) {
+        case gif_result::decoded: take_decoded(gif, picture, cut); break;
+        case gif_result::damaged: return refuse(why, "not a valid gif file: " + reason);
+        case gif_result::too_large: return refuse(why, "picture too big to open");
         }
         break;
     }

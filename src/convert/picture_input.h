@@ -14,8 +14,8 @@
 extern const char* const formats_read;
 
 // Decodes a whole file into picture: 320x200 for every format but BIT (its
-// rectangle); a PNG of another size is placed at the top left of a 320x200
-// picture of index 0. cut tells whether the picture was larger and lost its
+// rectangle); a PNG or GIF of another size is placed at the top left of a
+// 320x200 picture of index 0. cut tells whether the picture was larger and lost its
 // right or bottom part; read_as the format the file was read as. False,
 // with the reason in why ("not a valid k38 file", ...), when the file is no
 // picture that can be read.

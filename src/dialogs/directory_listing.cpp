@@ -20,6 +20,11 @@ short_text slice(const short_text& text, std::size_t from, std::size_t to) {
 
 bool contains_char(const short_text& text, char c) { return text.view().find(c) != std::string_view::npos; }
 
+short_text with_default_extension(const short_text& name, const char* extension) {
+    if (contains_char(name, '.')) return name;
+    return name + extension;
+}
+
 const short_text& listed_name(const listing_state& dialog, int row) {
     int index = dialog.top + row - 1;
     if (index < 0 || index >= max_file_names) index = 0;

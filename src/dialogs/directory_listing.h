@@ -48,3 +48,7 @@ void apply_format(listing_state& dialog, std::string_view format_code);
 const short_text& listed_name(const listing_state& dialog, int row);
 
 bool contains_char(const short_text& text, char c);
+
+// name, with extension (".K38", ".pal") appended when it holds no "." at
+// all, a "." in a directory part included; cut to 255 characters.
+short_text with_default_extension(const short_text& name, const char* extension);

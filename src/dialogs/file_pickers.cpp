@@ -29,6 +29,8 @@ struct picker_state {
     bool typed = false, dragging = false, done = false, result = false;
     int format_index = 0;   // save picker only, like the two flags after it
     bool drop_open = false, format_picked = false;
+    // What the command appends to a name without any ".".
+    const char* default_extension = ".K38";
 };
 
 struct picker_layout {
@@ -101,17 +103,21 @@ void draw_arrow(const map_rect& r, std::uint8_t character, bool sunken) {
 
 bool has_wild_card(const short_text& text) { return contains_char(text, '*') || contains_char(text, '?'); }
 
-// The latest listing holds a file spelled exactly as the name field.
-bool lists_exact_name(const listing_state& d) {
+// The latest listing holds a file spelled exactly as the name the command
+// will use: directory and name field, with its default extension when the
+// two hold no ".". So "x" names no file "x" for a command that opens "x.K38".
+bool lists_exact_name(const picker_state& s) {
+    const listing_state& d = s.listing;
+    const short_text used = with_default_extension(d.directory + d.text, s.default_extension);
     for (int i = 0; i < d.file_count; ++i)
-        if (file_names[i] == d.text) return true;
+        if (d.directory + file_names[i] == used) return true;
     return false;
 }
 
 // A name (no wild card) of an existing file is accepted as it is, even
 // beside other-case spellings of it, which the listing shows too.
 bool accepts(const picker_state& s) {
-    if (!has_wild_card(s.listing.text) && lists_exact_name(s.listing)) return true;
+    if (!has_wild_card(s.listing.text) && lists_exact_name(s)) return true;
     return s.kind == picker_kind::save ? s.listing.file_count < 2 : s.listing.file_count == 1;
 }
 
@@ -357,6 +363,7 @@ bool open_file_dialog(const short_text& title, short_text& path) {
 bool palette_file_dialog(const short_text& title, short_text& path) {
     picker_state s;
     s.kind = picker_kind::palette;
+    s.default_extension = ".pal";
     s.title = title;
     s.listing.text = "*.pal";
     return run_picker(s, path, nullptr);

@@ -22,7 +22,8 @@ std::string_view format_code(int format_index);
 // exit, and returns true when accepted: the open and palette pickers when
 // the listing of the name finds exactly one file (for a pattern, path then
 // names that file), the save picker when it finds at most one; all three
-// when a name without wild cards is listed exactly as typed, whatever
+// when a name without wild cards is listed exactly as the command will use
+// it (with ".K38", or ".pal" for palettes, when it holds no "."), whatever
 // other-case spellings are listed beside it. The save picker also gives the
 // format shown.
 bool open_file_dialog(const short_text& title, short_text& path);

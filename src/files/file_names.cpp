@@ -1,11 +1,6 @@
 // How the file commands settle the names the pickers and prompts give them.
 #include "files/file_names.h"
 
-short_text with_default_extension(const short_text& name, const char* extension) {
-    if (name.view().find('.') != std::string_view::npos) return name;
-    return name + extension;
-}
-
 bool creatable_name(const short_text& name) {
     std::string_view path = name.view();
     std::size_t cut = path.find_last_of(":\\/");

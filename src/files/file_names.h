@@ -2,10 +2,8 @@
 #pragma once
 
 #include "common/short_text.h"
-
-// name, with extension (".K38", ".pal") appended when it holds no "." at
-// all, a "." in a directory part included; cut to 255 characters.
-short_text with_default_extension(const short_text& name, const char* extension);
+// with_default_extension: the pickers settle names with it too.
+#include "dialogs/directory_listing.h"
 
 // False when the last part of name (after its last ":", "\" or "/") holds a
 // wild card, is empty or begins with ".": such names cannot be created, as on

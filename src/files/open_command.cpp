@@ -4,11 +4,14 @@
 // clipboard and the palette in force as they were.
 #include "files/open_command.h"
 
+#include <algorithm>
+
 #include "dialogs/file_pickers.h"
 #include "dialogs/modal_boxes.h"
 #include "files/file_names.h"
 #include "files/formats/bmp_format.h"
 #include "files/formats/byte_source.h"
+#include "files/formats/gif_format.h"
 #include "files/formats/pcx_format.h"
 #include "files/formats/picture_formats.h"
 #include "files/formats/picture_type.h"
@@ -156,6 +159,15 @@ void open_bmp(const short_text& name) {
     }
 }
 
+// A decoded PNG or GIF: its top-left part becomes the picture, shown as a
+// PCX picture is, with "KIND file [NAME] loaded" or, for a larger picture,
+// "KIND picture [NAME] too big".
+void show_placed_picture(const indexed_picture& picture, const short_text& name, const char* kind) {
+    const bool too_big = place_on_page(picture, canvas_page);
+    show_decoded_picture(picture.palette, true);
+    message_box(short_text(kind) + (too_big ? " picture [" : " file [") + name + (too_big ? "] too big" : "] loaded"));
+}
+
 // A PNG goes to the screen as a PCX picture does. It is decoded from the
 // file as it is read: a picture larger than the page only as far as the
 // page shows it.
@@ -170,15 +182,38 @@ void open_png(const short_text& name) {
     const png_result result = decode_png(source, picture, why);
     close_source(source);
     switch (result) {
-        case png_result::decoded: {
-            const bool too_big = place_on_page(picture, canvas_page);
-            show_decoded_picture(picture.palette, true);
-            message_box(too_big ? "png picture [" + name + "] too big" : "png file [" + name + "] loaded");
-            break;
-        }
+        case png_result::decoded: show_placed_picture(picture, name, "png"); break;
         case png_result::damaged: message_box("not a valid png file [" + name + "]"); break;
         case png_result::too_many_colours: message_box("more than 256 colours [" + name + "]"); break;
         case png_result::too_large: message_box("png picture [" + name + "] too big to open"); break;
+    }
+}
+
+// The first max_gif_file_bytes of a file at most: all that the first frame
+// of a GIF may take.
+format_result read_gif_part(const char* name, std::vector<std::uint8_t>& bytes) {
+    return decode_named_file(name, [&](byte_source& source) {
+        bytes.resize(std::min<std::uint64_t>(source.length, max_gif_file_bytes));
+        bool complete = !source.failed && source_read_exact(source, 0, bytes.data(), bytes.size());
+        return complete ? format_result::loaded : format_result::read_failed;
+    });
+}
+
+// A GIF's first frame goes to the screen as a PNG does. Unlike a PNG, a
+// damaged GIF is refused whatever its length.
+void open_gif(const short_text& name) {
+    std::vector<std::uint8_t> bytes;
+    switch (read_gif_part(name.c_str(), bytes)) {
+        case format_result::cannot_open: message_box("error opening [" + name + "]"); return;
+        case format_result::read_failed: message_box("error reading file"); return;
+        default: break;
+    }
+    indexed_picture picture;
+    std::string why;
+    switch (decode_gif(bytes, picture, why)) {
+        case gif_result::decoded: show_placed_picture(picture, name, "gif"); break;
+        case gif_result::damaged: message_box("not a valid gif file [" + name + "]"); break;
+        case gif_result::too_large: message_box("gif picture [" + name + "] too big to open"); break;
     }
 }
 
@@ -192,19 +227,17 @@ void open_picture() {
     }
     name = with_default_extension(name, ".K38");
     // A picture opened, with its palette, is one step; a failed read changes
-    // nothing and makes none. A clipboard picture is no step: the step ends,
-    // empty, before its palette comes in.
+    // nothing and makes none. A clipboard picture's step is its palette only:
+    // the clipboard is no part of any step.
     begin_step();
     picture_opened = false;
     switch (picture_type type = detect_picture_type(name.c_str())) {
         case picture_type::cannot_open: message_box("error opening [" + name + "]"); break;
-        case picture_type::bit:
-            end_step();
-            open_clipboard_picture(name);
-            break;
+        case picture_type::bit: open_clipboard_picture(name); break;
         case picture_type::pcx: open_pcx(name); break;
         case picture_type::bmp: open_bmp(name); break;
         case picture_type::png: open_png(name); break;
+        case picture_type::gif: open_gif(name); break;
         default: open_own_picture(type, name); break;
     }
     end_step();

@@ -3,8 +3,8 @@
 // when the step changed it, and the coding of the pixels' change
 // (history/change_coding.h): pixels are only ever changed through steps, so
 // the XOR of a step turns the picture after it into the picture before it and
-// back. The palette is kept whole, since opening a clipboard picture changes
-// the palette in force without being a step.
+// back. The palette is kept whole, before and after, so that each side of a
+// step puts its own palette in force.
 #include "history/undo_history.h"
 
 #include <cstring>

@@ -3,21 +3,25 @@ inputs that write nothing, foreign formats refused by name, the standard
 streams, the system's reasons, and the usage, options and exit codes."""
 import io
 import os
+import random
 import re
 import resource
 import struct
 import subprocess
 import sys
 import unittest
+import zlib
 
 from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "interop"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "gif_decoders"))
+import gif_files  # noqa: E402
 from pictures import CONVERT, read_raw, run_convert, scratch_dir, source_picture  # noqa: E402
 
 # The sanitizers reserve more address space than a memory limit leaves.
 SANITIZED = os.environ.get("KUREL_SANITIZED") == "1"
-READS = "kurel-convert reads K38, KR3, BIT, RAW, PCX, BMP and PNG"
+READS = "kurel-convert reads K38, KR3, BIT, RAW, PCX, BMP, PNG and GIF"
 
 
 def run_bytes(*args, stdin=b""):
@@ -70,11 +74,32 @@ class Convert(unittest.TestCase):
         self.assertEqual(im.getpalette()[:768], [widened(v) for v in self.palette6])
 
     def test_every_format_to_png_keeps_the_pixels(self):
-        for ext in ("k38", "KR3", "raw", "pcx", "bmp", "Png"):
+        for ext in ("k38", "KR3", "raw", "pcx", "bmp", "Png", "gif", "GIF"):
             with self.subTest(ext=ext):
                 self.convert_ok("src.png", "pic." + ext)
                 self.convert_ok("pic." + ext, "back.png")
                 self.assert_png_is_source("back.png")
+
+    def test_png_keeps_every_palette_entry_and_unfiltered_rows(self):
+        # Pictures whose used colours are few, spread over the palette, or all 256 of them in noise.
+        for name, pixels in (("few", bytes((x // 40) * 30 for x in range(320)) * 200),
+                             ("noise", random.Random(380).randbytes(64000))):
+            with self.subTest(name):
+                palette6 = bytes((k * 5 + c * 21) & 63 for k in range(256) for c in range(3))
+                with open(name + ".raw", "wb") as f:
+                    f.write(pixels + palette6)
+                self.convert_ok(name + ".raw", name + ".png")
+                data = contents(name + ".png")
+                chunks, at = [], 8
+                while at < len(data):
+                    length, kind = struct.unpack(">I4s", data[at:at + 8])
+                    chunks.append((kind, data[at + 8:at + 8 + length]))
+                    at += 12 + length
+                self.assertEqual([k for k, _ in chunks], [b"IHDR", b"PLTE", b"IDAT", b"IEND"])
+                self.assertEqual(chunks[0][1][8:10], bytes([8, 3]))   # 8-bit indexes
+                self.assertEqual(chunks[1][1], bytes(widened(v) for v in palette6))
+                rows = zlib.decompress(chunks[2][1])
+                self.assertEqual(rows, b"".join(b"\x00" + pixels[y * 320:(y + 1) * 320] for y in range(200)))
 
     def test_palette_file_and_raw_layout(self):
         self.convert_ok("src.png", "pic.k38")
@@ -141,6 +166,8 @@ class Convert(unittest.TestCase):
             f.write(b"hello")
         with open("bad.k38", "wb") as f:
             f.write(b"K38.99a\x01" + bytes(2000))
+        with open("room.bmp", "wb") as f:   # pixels one byte after its palette's place: no room for an entry
+            f.write(b"BM\x1b\0\0\0\0\0\0\0\x1b\0\0\0\x0c\0\0\0\x01\0\x01\0\x01\0\x08\0\xee")
         with open("keep.png", "wb") as f:
             f.write(b"old")
         cases = [
@@ -148,6 +175,7 @@ class Convert(unittest.TestCase):
             ("mono.pcx", "not an 8-bit image"),
             ("true.bmp", "not an 8-bit bmp"),
             ("short.raw", "error reading"),
+            ("room.bmp", "error reading"),
             ("bad.k38", "not a valid k38 file"),
             ("missing.kr3", "cannot open"),
         ]
@@ -174,10 +202,10 @@ class Convert(unittest.TestCase):
 
     def test_foreign_formats_are_refused_by_name(self):
         big = noise(320, 240)
-        made = {"a.jpg": ("JPEG", {"quality": 100}), "a.gif": ("GIF", {}), "a.tif": ("TIFF", {}),
+        made = {"a.jpg": ("JPEG", {"quality": 100}), "a.tif": ("TIFF", {}),
                 "a.webp": ("WEBP", {"lossless": True})}
         for name, (kind, options) in made.items():
-            (big.convert("P") if kind == "GIF" else big).save(name, kind, **options)
+            big.save(name, kind, **options)
             self.assertGreater(os.path.getsize(name), 64768, name)
         Image.new("RGB", (8, 8)).save("a.ppm")
         Image.new("L", (8, 8)).save("a.pgm")
@@ -195,7 +223,7 @@ class Convert(unittest.TestCase):
         for name, data in made_by_hand.items():
             with open(name, "wb") as f:
                 f.write(data)
-        expected = {"a.jpg": "a JPEG picture", "a.gif": "a GIF picture", "a.tif": "a TIFF picture",
+        expected = {"a.jpg": "a JPEG picture", "a.tif": "a TIFF picture",
                     "a.webp": "a WebP picture", "a.ppm": "a netpbm PPM picture", "a.pgm": "a netpbm PGM picture",
                     "a.pbm": "a netpbm PBM picture", "a.qoi": "a QOI picture", "a.iff": "an ILBM/IFF picture",
                     "a.psd": "a PSD picture", "a.jp2": "a JPEG 2000 picture", "a.ico": "an ICO picture"}
@@ -257,7 +285,7 @@ class Convert(unittest.TestCase):
                 code, stdout, err = run_bytes("src.png", out)
                 self.assertEqual((code, err), (0, ""))
                 self.assertEqual(contents(name) if name else stdout, contents(same_as))
-        refused = [("gif:x", "gif:x: unknown format gif: ("), ("png9:x.png", "png9:x.png: unknown format png9: ("),
+        refused = [("tga:x", "tga:x: unknown format tga: ("), ("png9:x.png", "png9:x.png: unknown format png9: ("),
                    ("bit:x.bit", "kurel-convert has no BIT writer"), ("x.bit", "kurel-convert has no BIT writer"),
                    ("x.png8", "unknown output format"), ("png:", "no name after the format")]
         for out, why in refused:
@@ -275,9 +303,10 @@ class Convert(unittest.TestCase):
         self.convert_ok("src.png", "pic.k38")
         self.convert_ok("src.png", "pic.raw")
         self.convert_ok("src.png", "want.pcx")
+        self.convert_ok("src.png", "pic.gif")
         Image.new("RGB", (8, 8)).save("photo.jpg", "JPEG")
         accepted = [("png:src.png", None), ("PNG8:src.png", None), ("k38:pic.k38", None), ("raw:pic.raw", None),
-                    ("png:-", "src.png"), ("k38:-", "pic.k38")]
+                    ("png:-", "src.png"), ("k38:-", "pic.k38"), ("gif:pic.gif", None), ("GIF:-", "pic.gif")]
         for arg, stdin in accepted:
             with self.subTest(input=arg):
                 code, _, err = run_bytes(arg, "out.pcx", stdin=contents(stdin) if stdin else b"")
@@ -289,7 +318,9 @@ class Convert(unittest.TestCase):
                    ("pcx:pic.raw", b"", 1, "pic.raw: not a PCX picture\n"),
                    ("png:photo.jpg", b"", 1, "photo.jpg: not a PNG picture but a JPEG picture\n"),
                    ("png:-", contents("pic.k38"), 1, "-: not a PNG picture but a K38 picture\n"),
-                   ("pal:pic.raw", b"", 2, "pal:pic.raw: kurel-convert has no PAL reader (formats read: "),
+                   ("gif:src.png", b"", 1, "src.png: not a GIF picture but a PNG picture\n"),
+                   ("pal:pic.raw", b"", 1, "pic.raw: a palette file holds no picture ("),
+                   ("gpl:pic.raw", b"", 1, "pic.raw: not a GIMP palette\n"),
                    ("jpg:photo.jpg", b"", 2, "jpg:photo.jpg: unknown format jpg: (")]
         for arg, stdin, want_code, why in refused:
             with self.subTest(input=arg):
@@ -411,7 +442,7 @@ class Convert(unittest.TestCase):
         self.assertIn("usage: kurel-convert IN OUT", out)
         cases = [((), "IN and OUT are needed, 0 names given"), (("src.png",), "IN and OUT are needed, 1 name given"),
                  (("a", "b", "c"), "IN and OUT are needed, 3 names given"),
-                 (("src.png", "out.gif"), "out.gif: unknown output format"),
+                 (("src.png", "out.tga"), "out.tga: unknown output format"),
                  (("src.png", "noextension"), "noextension: unknown output format"),
                  (("--fast", "src.png"), "unknown option --fast")]
         for args, why in cases:
@@ -420,7 +451,120 @@ class Convert(unittest.TestCase):
                 self.assertEqual(code, 2)
                 self.assertTrue(err.startswith("kurel-convert: " + why + " ("), err)
                 self.assertEqual(len(err.splitlines()), 1, err)
-        self.assertFalse(os.path.exists("out.gif"))
+        self.assertFalse(os.path.exists("out.tga"))
+
+    def test_gif_output_is_a_still_that_pillow_and_gifsicle_read(self):
+        self.convert_ok("src.png", "still.gif")
+        with Image.open("still.gif") as im:
+            self.assertEqual((im.size, getattr(im, "n_frames", 1)), ((320, 200), 1))
+            self.assertEqual(im.tobytes(), self.source.tobytes())
+            self.assertEqual(im.getpalette()[:768], [widened(v) for v in self.palette6])
+        info = subprocess.run(["gifsicle", "--info", "still.gif"], capture_output=True, text=True, timeout=60)
+        self.assertEqual((info.returncode, info.stderr), (0, ""))
+        self.assertNotIn("loop", info.stdout)   # a still, no animation block
+        code, out, err = run_bytes("src.png", "gif:-")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(out, contents("still.gif"))
+        # A BIT rectangle is a GIF of its own size.
+        with open("clip.bit", "wb") as f:
+            f.write(bit_file(0, 0, 9, 4, list(range(50)), self.palette6))
+        self.convert_ok("clip.bit", "clip.gif")
+        with Image.open("clip.gif") as im:
+            self.assertEqual(im.size, (10, 5))
+
+    def test_gif_inputs_give_pillows_first_frame(self):
+        for what, data in gif_files.pillow_cases().items():
+            with self.subTest(gif=what):
+                with open("in.gif", "wb") as f:
+                    f.write(data)
+                err = self.convert_ok("in.gif", "in.raw")
+                im = Image.open(io.BytesIO(data))
+                self.assertEqual("too big" in err, im.size[0] > 320 or im.size[1] > 200, err)
+                page = Image.new("P", (320, 200), 0)
+                page.paste(im.crop((0, 0, min(im.size[0], 320), min(im.size[1], 200))), (0, 0))
+                pixels, palette = read_raw("in.raw")
+                self.assertEqual(pixels, page.tobytes())
+                colours = im.getpalette()
+                self.assertEqual(list(palette[:len(colours)]), [v >> 2 for v in colours])
+        # A table of two entries: the rest of the palette is built-in palette 1.
+        with open("two.gif", "wb") as f:
+            f.write(gif_files.gif(4, 4, [gif_files.image(0, 0, 4, 4, lambda x, y: x % 2, code_size=2)],
+                                  [(255, 255, 0), (0, 0, 255)]))
+        self.convert_ok("two.gif", "two.raw")
+        _, palette = read_raw("two.raw")
+        self.assertEqual(list(palette[:6]), [63, 63, 0, 0, 0, 63])
+        self.assertEqual(list(palette[3 * 4:3 * 5]), [42, 0, 0])     # red of the sixteen text colours
+        self.assertEqual(list(palette[3 * 15:3 * 16]), [63, 63, 63])
+
+    def test_damaged_gifs_are_refused_and_write_nothing(self):
+        with open("keep.png", "wb") as f:
+            f.write(b"old")
+        for what, (data, result) in gif_files.damaged_cases().items():
+            if not data.startswith((b"GIF87a", b"GIF89a")):
+                continue   # no GIF signature: RAW, as any unknown file
+            with self.subTest(gif=what):
+                with open("bad.gif", "wb") as f:
+                    f.write(data)
+                for out in ("new.png", "keep.png"):
+                    code, _, err = run_convert("bad.gif", out)
+                    self.assertEqual(code, 1, err)
+                    why = "picture too big to open" if result == "too large" else "not a valid gif file: "
+                    self.assertTrue(err.startswith("kurel-convert: bad.gif: " + why), err)
+                    self.assertEqual(len(err.strip().splitlines()), 1, err)
+                self.assertFalse(os.path.exists("new.png"))
+                self.assertEqual(contents("keep.png"), b"old")
+
+    def test_any_picture_gives_its_palette_in_every_format(self):
+        self.convert_ok("src.png", "pic.pcx")
+        outputs = {"pal.gpl": b"GIMP Palette\n", "pal.act": None, "pal.hex": None, "jasc:pal.pal": b"JASC-PAL\r\n",
+                   "PAL.GPL": b"GIMP Palette\n", "own.pal": None}
+        for out, header in outputs.items():
+            with self.subTest(output=out):
+                self.convert_ok("pic.pcx", out)
+                name = out.split(":")[-1]
+                if header:
+                    self.assertTrue(contents(name).startswith(header))
+                # And back to the program's own palette file: the same 256 entries.
+                self.convert_ok(name, "back.pal")
+                self.assertEqual(list(contents("back.pal")), self.palette6)
+        self.assertEqual(len(contents("pal.act")), 768)
+        self.assertEqual(contents("pal.hex").splitlines()[0], b"%02x%02x%02x" % tuple(widened(v) for v in self.palette6[:3]))
+        self.assertEqual(list(contents("own.pal")), self.palette6)
+        # A chain through every format and from the standard input.
+        self.convert_ok("pal.gpl", "c.act")
+        self.convert_ok("c.act", "c.hex")
+        self.convert_ok("c.hex", "jasc:c.pal")
+        code, out, err = run_bytes("-", "gpl:-", stdin=contents("c.pal"))
+        self.assertEqual(code, 0, err)
+        self.assertEqual(out, contents("pal.gpl"))
+        # A prefix on IN reads a palette whatever its name, standard input too.
+        code, out, err = run_bytes("act:-", "hex:-", stdin=contents("c.act"))
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(out, contents("c.hex"))
+        os.rename("c.act", "colours.bin")
+        self.convert_ok("act:colours.bin", "d.pal")
+        self.assertEqual(list(contents("d.pal")), self.palette6)
+
+    def test_palette_inputs_of_other_tools(self):
+        with open("made.hex", "wb") as f:
+            f.write(b"FF0000\n00ff00\n\n#0000FF\n")
+        with open("gimp.gpl", "wb") as f:
+            f.write(b"GIMP Palette\nName: Three\nColumns: 3\n#\n255   0   0\tRed\n  0 255   0\tGreen\n"
+                    b"  0   0 255\tBlue\n")
+        with open("counted.act", "wb") as f:
+            f.write(bytes([255, 0, 0, 0, 255, 0, 0, 0, 255]) + bytes([9] * 759) + b"\x00\x03\xff\xff")
+        expected = [63, 0, 0, 0, 63, 0, 0, 0, 63] + [0] * 759
+        for name in ("made.hex", "gimp.gpl", "counted.act"):
+            with self.subTest(input=name):
+                self.convert_ok(name, "three.pal")
+                self.assertEqual(list(contents("three.pal")), expected)
+        # A palette holds no picture; a list of more than 256 colours is refused by name.
+        with open("many.hex", "wb") as f:
+            f.write(b"123456\n" * 257)
+        for name, why in (("made.hex", "a palette file holds no picture"), ("many.hex", "more than 256 colours"),
+                          ("gimp.gpl", "a palette file holds no picture")):
+            with self.subTest(refused=name):
+                self.assert_refused(name, why)
 
 
 if __name__ == "__main__":

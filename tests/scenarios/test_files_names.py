@@ -101,6 +101,25 @@ def test_a_pattern_with_one_match_opens_that_file():
     ks.expect(r.dump("pal.dump")[1] == palette(21), "the starting *.pal chose lone.pal", r)
 
 
+def test_a_name_without_extension_is_exact_only_with_its_default_one():
+    # "x" is x.K38 (x.pal) to the commands, which is not here: the listing of
+    # x.* finds three files and each picker stays open until told otherwise.
+    files = {"x": b"plain text", "x.kr3": fs.kr3_file(picture(15), palette(8)), "X.PCX": b"\x0a"}
+    stay_open = "wait 3\ntype x\nkey enter\nwait 3\n"
+    r = ks.run(fs.READY + "dump canvas start.dump\n" +
+               "key f3\n" + stay_open + "type .kr3\nkey enter\n" + fs.notice("opened.raw") +
+               "dump canvas opened.dump\n" +
+               "key f2\n" + stay_open + "key esc\n" + fs.notice("saved.raw") +
+               fs.click(*PAL_BUTTON) + "wait 2\n" + fs.click(95 + 35 * 4, 95) + stay_open +
+               "key esc\nwait 3\nkey esc\nwait 3\ndump canvas palette.dump\n" + ks.QUIT, files=files)
+    ks.expect(r.code == 0, "quits normally", r)
+    fs.expect_box(r, "opened.raw", "kurel3 file [x.kr3] loaded", fs.REST)
+    ks.expect(r.dump("opened.dump") == (picture(15), palette(8)), "the picker stayed open for \".kr3\"", r)
+    fs.expect_box(r, "saved.raw", "save cancelled.", fs.REST)
+    ks.expect(pictures_and_palettes(r) == ["X.PCX", "kurel380.dat", "x", "x.kr3"], "no x.K38 was written", r)
+    ks.expect(r.dump("palette.dump")[1] == palette(8), "the palette picker chose nothing", r)
+
+
 def test_a_save_through_a_symbolic_link_replaces_its_target():
     files = {"art/real.k38": fs.k38_file(picture(13), palette(7))}
     r = ks.run(fs.READY + fs.DRAW + "dump canvas drawn.dump\n" + typed_in_picker("f2", "pic", "saved.raw") + ks.QUIT,

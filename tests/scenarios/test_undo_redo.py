@@ -3,6 +3,7 @@ checked on dumps of the canvas and the palette in force after each key, and
 on raw shots for the palette on the display."""
 
 import os
+import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "file_boxes"))
@@ -138,17 +139,31 @@ def test_new_picture_and_pcx_opened():
     expect_on_display(r, "r_pcx_shot.raw", pcx_palette, "redo")
 
 
-def test_clipboard_picture_opened_is_no_step():
+def bit_file(pal):
+    """A 10x10 clipboard picture of index 9 with the palette pal."""
+    return b"BMP98n\0\0" + fs.le16(0, 0, 9, 9) + bytes([9] * 100) + pal
+
+
+def test_a_clipboard_picture_opened_is_a_step_of_its_palette():
     bit_palette = palette(9)
-    bit = b"BMP98n\0\0" + fs.le16(0, 0, 9, 9) + bytes(100) + bit_palette
-    r = run(dump("s0") + drag([(50, 50), (80, 60)]) + opening("clip.bit", "opened.raw") + UNDO + dump("u1") +
-            "shot u1_shot.raw\n" + UNDO + dump("u2"), files={"clip.bit": bit})
+    r = run(choose(1) + dump("pal2") + opening("clip.bit", "opened.raw") + dump("bit") +
+            "dump clipboard clip_before.raw\n" + tool("line") + drag([(20, 20), (120, 90)]) + dump("line") +
+            UNDO + dump("u1") + UNDO + "shot u2_shot.raw\n" + dump("u2") +
+            REDO + dump("r1") + REDO + "shot r2_shot.raw\n" + dump("r2") + "dump clipboard clip_after.raw\n",
+            files={"clip.bit": bit_file(bit_palette)})
     fs.expect_box(r, "opened.raw", "bitmap [clip.bit] loaded into clipboard", fs.REST)
-    pixels, pal = r.dump("u1.raw")
-    ks.expect(pixels == r.dump("s0.raw")[0], "the undo took back the stroke", r)
-    ks.expect(pal == bit_palette, "and left the clipboard picture's palette in force", r)
-    expect_on_display(r, "u1_shot.raw", bit_palette, "after the undo")
-    expect_same(r, [("u2", "u1")])
+    pal2_pixels, pal2 = r.dump("pal2.raw")
+    line_pixels, line_palette = r.dump("line.raw")
+    ks.expect(r.dump("bit.raw") == (pal2_pixels, bit_palette), "the BIT's palette in force, the picture kept", r)
+    ks.expect(line_pixels != pal2_pixels and line_palette == bit_palette, "the line drawn in that palette", r)
+    ks.expect(r.dump("u1.raw") == (pal2_pixels, bit_palette), "the first undo takes back the line", r)
+    ks.expect(r.dump("u2.raw") == (pal2_pixels, pal2), "the second the BIT's palette", r)
+    expect_on_display(r, "u2_shot.raw", pal2, "two undos")
+    ks.expect(r.dump("r1.raw") == (pal2_pixels, bit_palette), "a redo brings the BIT's palette back", r)
+    ks.expect(r.dump("r2.raw") == (line_pixels, bit_palette), "and the next the line, in that palette", r)
+    expect_on_display(r, "r2_shot.raw", bit_palette, "two redos")
+    ks.expect(r.read("clip_after.raw")[:64000] == r.read("clip_before.raw")[:64000],
+              "the clipboard is no part of a step", r)
 
 
 def choose(k):
@@ -184,6 +199,82 @@ def test_hundred_and_one_strokes_hundred_undos():
     left = [i for i, v in enumerate(r.dump("hundred.raw")[0]) if v]
     ks.expect(left == [points[0][0] + 320 * points[0][1]], "only the first pixel remains: %r" % left[:5], r)
     ks.expect(r.dump("all.raw")[0] == bytes(64000), "and the 101st undo takes it back too", r)
+
+
+# Steps of every kind, and undos and redos among them, in random orders
+# (fixed seeds): at every point the picture and the palette in force are those
+# the steps so far leave, and walking the whole history back and forward
+# again ends where it began, with the clipboard never touched.
+WALK_FILES = {"a.kr3": fs.kr3_file(picture(2), palette(1)), "b.pcx": fs.pcx_file(picture(4), palette(5)),
+              "c.bit": bit_file(palette(13)), "d.bit": bit_file(palette(17)), "u.pal": palette(21)}
+SHAPES = ["free hand", "line", "rectangle", "circle", "bar", "spray", "colour inverter", "flip horizontally"]
+
+
+def random_action(rng):
+    """(kind, script) of one action; the kinds "undo" and "redo" are keys."""
+    kind = rng.choice(["shape", "shape", "maximizer", "blur", "new", "open", "bit", "palette", "user", "undo",
+                       "undo", "redo"])
+    if kind == "shape":
+        points = [(rng.randrange(320), rng.randrange(135)) for _ in range(rng.randrange(2, 4))]
+        return kind, tool(rng.choice(SHAPES)) + pick(rng.randrange(256)) + drag(points)
+    if kind == "maximizer":
+        return kind, tool("maximizer") + STROKES[-1][1]
+    if kind == "blur":
+        return kind, at(*BLUR_BUTTON) + "press left\nwait %d\nrelease\nwait 2\n" % rng.randrange(2, 5)
+    if kind == "new":
+        return kind, "key f4\nwait 3\nkey enter\nwait 3\n"
+    if kind in ("open", "bit"):
+        name = rng.choice(["a.kr3", "b.pcx"] if kind == "open" else ["c.bit", "d.bit"])
+        return kind, opening(name, "notice.raw")
+    if kind == "palette":
+        return kind, choose(rng.randrange(4))
+    if kind == "user":
+        return kind, choose(4) + "type u\nkey enter\nwait 30\n"
+    return kind, UNDO if kind == "undo" else REDO
+
+
+def test_walking_the_whole_history_back_and_forth():
+    for seed in (1, 2, 3, 4, 5):
+        rng = random.Random(seed)
+        actions = [random_action(rng) for _ in range(16)]
+        script = dump("a0")
+        for i, (_, action) in enumerate(actions, 1):
+            script += action + dump("a%d" % i)
+        script += "dump clipboard clip_before.raw\n"
+        walk = len(actions) + 1   # more than there are steps: the extra keys do nothing
+        script += "".join(UNDO + dump("back%d" % k) for k in range(1, walk + 1))
+        script += "".join(REDO + dump("forth%d" % k) for k in range(1, walk + 1))
+        script += "shot walked.raw\ndump clipboard clip_after.raw\n"
+        r = run(script, files=WALK_FILES)
+
+        # The states the steps leave, and those undone that a redo brings back.
+        done, undone = [r.read("a0.raw")], []
+        for i, (kind, _) in enumerate(actions, 1):
+            now = r.read("a%d.raw" % i)
+            what = "seed %d, action %d (%s)" % (seed, i, kind)
+            if kind == "undo":
+                if len(done) > 1:
+                    undone.append(done.pop())
+                ks.expect(now == done[-1], what + ": the state before the latest step", r)
+            elif kind == "redo":
+                if undone:
+                    done.append(undone.pop())
+                ks.expect(now == done[-1], what + ": the state after the step redone", r)
+            elif now != done[-1]:
+                done.append(now)
+                undone = []
+        # Back to the first state; forward through the steps in effect, back
+        # to where the walk began, and on through those still to be redone.
+        history = done + undone[::-1]
+        for k in range(1, walk + 1):
+            ks.expect(r.read("back%d.raw" % k) == done[max(len(done) - 1 - k, 0)], "seed %d, undo %d" % (seed, k), r)
+            ks.expect(r.read("forth%d.raw" % k) == history[min(k, len(history) - 1)], "seed %d, redo %d" % (seed, k), r)
+        if len(done) > 1:
+            ks.expect(r.read("forth%d.raw" % (len(done) - 1)) == r.read("a%d.raw" % len(actions)),
+                      "seed %d: as many redos as undos end where the walk began" % seed, r)
+        expect_on_display(r, "walked.raw", history[-1][64000:], "seed %d after the walk" % seed)
+        ks.expect(r.read("clip_after.raw")[:64000] == r.read("clip_before.raw")[:64000],
+                  "seed %d: the walk left the clipboard alone" % seed, r)
 
 
 if __name__ == "__main__":

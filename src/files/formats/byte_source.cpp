@@ -45,6 +45,8 @@ format_result read_whole_file(const char* name, std::vector<std::uint8_t>& bytes
 std::size_t source_read(byte_source& source, std::uint64_t offset, std::uint8_t* out, std::size_t n) {
     if (offset >= source.length) return 0;
     std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(n, source.length - offset));
+    // Nothing to copy: out may be the null data() of an empty vector.
+    if (count == 0) return 0;
     if (source.file == no_file) {
         std::memcpy(out, source.memory.data() + offset, count);
         return count;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "files/formats/byte_source.h"
+#include "files/formats/gif_format.h"
 #include "files/formats/png_format.h"
 
 namespace {
@@ -22,6 +23,7 @@ picture_type detect_picture_type_bytes(std::span<const std::uint8_t> first_bytes
     if (begins_with(first_bytes, "BM", 2)) return picture_type::bmp;
     if (begins_with(first_bytes, "\x0A", 1)) return picture_type::pcx;
     if (is_png(first_bytes)) return picture_type::png;
+    if (is_gif(first_bytes)) return picture_type::gif;
     return picture_type::raw;
 }
 

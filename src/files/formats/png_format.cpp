@@ -72,6 +72,24 @@ std::vector<std::uint8_t> encode_png(const indexed_picture& picture) {
         colours[k].blue = widened_component(picture.palette[3 * k + 2]);
     }
     png_set_PLTE(png, info, colours, 256);
+    // Chosen by timing kurel-convert beside the size of what it writes
+    // (bench/convert_startup.sh, on a splash, noise and a drawing):
+    // - rows unfiltered, as libpng advises for palette pictures, whose
+    //   indexes are no smooth signal (every filter wrote more);
+    // - zlib's default strategy, libpng's for unfiltered rows (Z_FILTERED
+    //   wrote a twentieth more in more time; Z_RLE, faster, a third more);
+    // - level 4, the fastest of zlib's lazy-matching levels: a half to two
+    //   thirds of level 6's time for a tenth more bytes (levels 1 to 3 save
+    //   a little more time for a quarter more bytes);
+    // - an 8 KiB window (25 rows, where such pictures find their repeats)
+    //   and memory level 7: the same stream within a few bytes, with a third
+    //   of the defaults' memory (a quarter fewer page faults a conversion);
+    // - a 320x200 picture's whole stream in one IDAT chunk.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 4);
+    png_set_compression_window_bits(png, 13);
+    png_set_compression_mem_level(png, 7);
+    png_set_compression_buffer_size(png, 1 << 16);
     png_write_info(png, info);
     for (int y = 0; y < picture.height; ++y)
         png_write_row(png, picture.pixels.data() + static_cast<std::size_t>(y) * picture.width);

@@ -71,6 +71,18 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
+    // Empty files n100.kr3, n101.kr3 and so on.
+    static void numbered_files(int count) {
+        for (int i = 0; i < count; ++i) {
+            // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on
+            // "literal" + std::string in optimised builds.
+            std::string name = "n";
+            name += std::to_string(100 + i);
+            name += ".kr3";
+            touch(name);
+        }
+    }
+
     static byte_vector file_bytes(const std::string& name) {
         std::ifstream in(name, std::ios::binary);
         return byte_vector(std::istreambuf_iterator<char>(in), {});

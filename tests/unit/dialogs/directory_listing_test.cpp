@@ -147,7 +147,7 @@ TEST_F(Listing, LongNamesAreListedWhole) {
 }
 
 TEST_F(Listing, ViewComesBackInsideAShorterList) {
-    for (int i = 0; i < 20; ++i) touch("n" + std::to_string(100 + i) + ".kr3");
+    numbered_files(20);
     touch("n1.pcx");
     struct view_case {
         std::int16_t top, row;

@@ -189,6 +189,7 @@ TEST_F(Commands, SaveNamesAndRefusals) {
     const refusal_case cases[] = {
         {"key esc", "save cancelled.", nullptr},
         {"type my\nkey enter", "done", "my.K38"},
+        {"type pic.pcx\nkey enter", "done", "pic.pcx"},   // the format list decides, not the extension
         {"type ro.K38\nkey enter", "error creating [ro.K38]", nullptr},
         {"type *.zz\nkey enter", "error creating [*.zz]", nullptr},     // no file called "*.zz"
         {"type nodir/x.K38\nkey enter", "error creating [nodir/x.K38]", nullptr},
@@ -389,6 +390,9 @@ TEST_F(Commands, DamagedFilesChangeNothing) {
         {"rows.pcx", pcx_no_rows, "error reading [rows.pcx]"},
         {"width.bmp", bmp_zero_width, "file [width.bmp] is invalid bmp"},
         {"short.bmp", cut(encode_bmp(other.data(), 320, 200, palette), 30000), "error reading [short.bmp]"},
+        // Pixels at 27, one byte after the palette's place: room for no entry, and no pixel.
+        {"room.bmp", {'B', 'M', 27, 0, 0, 0, 0, 0, 0, 0, 27, 0, 0, 0, 12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 8, 0, 0xEE},
+         "error reading [room.bmp]"},
     };
     for (const auto& c : cases) {
         touch(c.name, c.file);

@@ -3,6 +3,10 @@
 // drop-down list, names cut to the list width, and the drawing of the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "dialog_machine.h"
 #include "dialogs/file_pickers.h"
 #include "panel/boxes.h"
@@ -47,9 +51,6 @@ byte_vector typed(const std::string& text) { return byte_vector(text.begin(), te
 
 class Pickers : public DialogMachine {
 protected:
-    void numbered_files(int count) {
-        for (int i = 0; i < count; ++i) touch("n" + std::to_string(100 + i) + ".kr3");
-    }
     // Runs the open picker on the given keys (after a script, if any).
     bool open_with(const byte_vector& keys, short_text& path, const std::string& before = "") {
         script(before);
@@ -160,6 +161,55 @@ TEST_F(Pickers, AnExactNameIsAcceptedBesideItsOtherCaseSpellings) {
             EXPECT_EQ(headless_keys_waiting(), 0u);
         }
     }
+}
+
+// A name is exact as the command will use it: with ".K38" (pictures) or
+// ".pal" (palettes) when it holds no ".". Otherwise the listing decides: "x"
+// lists x.*, three files here, and the picker stays open.
+TEST_F(Pickers, AnExactNameIsExactWithItsDefaultExtension) {
+    for (const char* name : {"x", "x.kr3", "X.PCX", "w", "w.K38", "W.k38", "p.pal", "P.PAL", "d.ir/x", "d.ir/x.kr3",
+                             "sub/x", "sub/x.kr3"})
+        touch(name);
+    enum class which { open, palette, save };
+    struct default_case {
+        which kind;
+        const char* typed;
+        bool accepted;                  // Enter accepts; otherwise Esc ends the picker
+        std::vector<std::string> listed;   // the names of the listing Enter made, in any order
+    };
+    const std::vector<std::string> x_files = {"X.PCX", "x", "x.kr3"}, w_files = {"W.k38", "w", "w.K38"};
+    const default_case cases[] = {
+        {which::open, "x", false, x_files},   // the command would open x.K38
+        {which::save, "x", false, x_files},   // and the save would write x.K38
+        {which::palette, "x", false, x_files},
+        {which::open, "x.kr3", true, {"x.kr3"}},
+        {which::save, "x.kr3", true, {"x.kr3"}},
+        {which::open, "w", true, w_files},    // w.K38 is listed as the command will use it
+        {which::save, "w", true, w_files},
+        {which::palette, "w", false, w_files},
+        {which::palette, "p", true, {"P.PAL", "p.pal"}},
+        {which::open, "p", false, {"P.PAL", "p.pal"}},
+        {which::save, "p", false, {"P.PAL", "p.pal"}},
+        {which::open, "sub/x", false, {"x", "x.kr3"}},
+        {which::palette, "d.ir/x", true, {"x", "x.kr3"}},   // a "." in the directory: no extension added
+        {which::save, "d.ir/x", true, {"x", "x.kr3"}},
+    };
+    for (const default_case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in picker " + std::to_string(int(c.kind)));
+        short_text path, code;
+        headless_push_keys(typed(c.typed) + byte_vector{13} + (c.accepted ? byte_vector{} : byte_vector{27}));
+        bool accepted = c.kind == which::open      ? open_file_dialog("open file:", path)
+                        : c.kind == which::palette ? palette_file_dialog("palette name:", path)
+                                                   : save_file_dialog("save as:", path, code);
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(path, c.typed);
+        EXPECT_EQ(headless_keys_waiting(), 0u);
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < c.listed.size(); ++i) names.emplace_back(file_names[i].view());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.listed);
+    }
+    open_directory.clear();
 }
 
 TEST_F(Pickers, OkListsAndAcceptsAndCancelDoesNot) {

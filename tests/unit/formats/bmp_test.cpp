@@ -2,6 +2,8 @@
 // size rule, and malformed files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "files/formats/bmp_format.h"
 #include "format_test_support.h"
 
@@ -257,6 +259,24 @@ TEST(Bmp, TooLargeNeverLoads) {
     EXPECT_FALSE(probe.too_large);
 }
 
+// 27 bytes: a 12-byte header for 1x1 pixels at offset 27, one byte after
+// the palette's place, too little for a single 3-byte entry.
+bytes room_for_no_palette() {
+    return {'B', 'M', 27, 0, 0, 0, 0, 0, 0, 0, 27, 0, 0, 0, 12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 8, 0, 0xEE};
+}
+
+TEST(Bmp, APaletteWithoutRoomHasNoEntries) {
+    bytes file = room_for_no_palette();
+    file.push_back(0xAB);   // the one pixel
+    bmp_probe probe;
+    untouched_outputs out;
+    ASSERT_EQ(decode_bmp(file, out.picture.data(), out.palette, probe), format_result::loaded);
+    EXPECT_EQ(out.picture[0], 0xAB);
+    EXPECT_TRUE(std::all_of(out.picture.begin() + 1, out.picture.end(), [](std::uint8_t v) { return v == 0; }));
+    EXPECT_TRUE(std::all_of(out.palette.begin(), out.palette.end(), [](std::uint8_t v) { return v == 0; }))
+        << "every entry lies beyond the file's: black";
+}
+
 TEST(Bmp, MalformedFilesAreRefusedWithoutChangingAnything) {
     bmp_options small;
     small.width = 20;
@@ -291,6 +311,7 @@ TEST(Bmp, MalformedFilesAreRefusedWithoutChangingAnything) {
         {"RLE8 data ends early", bmp8(rle), format_result::read_failed},
         {"size rule, rows cut short", bytes(size_rule.begin(), size_rule.end() - 1), format_result::read_failed},
         {"size rule, no palette", bytes(size_rule.begin(), size_rule.begin() + 60), format_result::read_failed},
+        {"no room for one palette entry, no pixels", room_for_no_palette(), format_result::read_failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

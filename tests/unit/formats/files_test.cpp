@@ -54,6 +54,10 @@ TEST(PictureType, FirstBytesDecideInOrder) {
         {png_header(20, 1), picture_type::raw},                       // a wrong CRC
         {png_header(32, 0), picture_type::raw},
         {png_header(7, 0), picture_type::raw},                        // no signature
+        {text("GIF89a"), picture_type::gif},
+        {text("GIF87a"), picture_type::gif},
+        {text("GIF88a"), picture_type::raw},
+        {text("GIF89"), picture_type::raw},
         {text("hello"), picture_type::raw},
         {bytes{}, picture_type::raw},
     };
