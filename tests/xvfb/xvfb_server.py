@@ -8,10 +8,12 @@ import time
 
 def start_xvfb(screen):
     """Xvfb with one screen of screen = (width, height) at 24 bits on a free
-    display: returns the server and the display name, or None and the reason."""
+    display: returns the server and the display name, or None and the reason.
+    -noreset: the server never starts itself again when its last client
+    leaves, so a program started just then finds it answering."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % screen, "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % screen, "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
