@@ -562,7 +562,7 @@ def check_phone_layout(browser):
               stage: [stage.left, stage.top, stage.width, stage.height], keysTop: keys.top};
     })()""" % MIN_BUTTON_PIXELS)
     ks.expect(layout["keysShown"], "the key bar shows on a touch screen")
-    ks.expect(layout["keyCount"] == 16, "the key bar has its 16 keys: %d" % layout["keyCount"])
+    ks.expect(layout["keyCount"] == 17, "the key bar has its 17 keys: %d" % layout["keyCount"])
     ks.expect(not layout["small"], "buttons at least %d CSS pixels: %s" % (MIN_BUTTON_PIXELS, layout["small"]))
     left, top, width, height = layout["canvas"]
     ks.expect(abs(width * 3 / 4 - height) <= 1, "the canvas is 4:3: %s" % layout["canvas"])

@@ -27,6 +27,8 @@ mergeInto(LibraryManager.library, {
       ['F10', 'F10', 'F10', 'F10', false],
       ['Ctrl+Z', 'Ctrl+Z, undo', 'KeyZ', 'z', true],
       ['Ctrl+Y', 'Ctrl+Y, redo', 'KeyY', 'y', true],
+      // The browser keeps Ctrl+T of a keyboard for a new tab.
+      ['Ctrl+T', 'Ctrl+T, timelapse', 'KeyT', 't', true],
     ],
     // The field always holds this one character, the caret after it, so
     // that a Backspace of the soft keyboard, which removes it, is seen.
