@@ -14,7 +14,8 @@
 // encoder: the two decode to the same pictures.
 //
 // The native writer is the library kurel_gif_writer (cgif has no static
-// archive, so an executable linked with -static cannot take it).
+// archive, so an executable linked with -static cannot take it); encode_gif
+// is the library kurel_gif_still, natively through giflib's encoder.
 #pragma once
 
 #include <cstdint>
@@ -41,5 +42,6 @@ bool gif_end();
 // Moves the bytes coded since the last call to the end of out.
 void gif_take_bytes(std::vector<std::uint8_t>& out);
 
-// A still GIF of the whole picture, in memory; empty on failure.
+// A still GIF of the whole picture, in memory; empty on failure. Natively
+// only: the converter's GIF output.
 std::vector<std::uint8_t> encode_gif(const indexed_picture& picture);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "files/formats/gif_format.h"
 #include "files/formats/gif_writer.h"
 
 namespace {
@@ -53,7 +55,20 @@ TEST(GifWriter, BytesComeOutAFrameAtATime) {
     ASSERT_TRUE(gif_add_frame(frame.data(), grey(), 0));
     ASSERT_TRUE(gif_end());
     const std::vector<std::uint8_t> still = taken();
-    EXPECT_EQ(encode_gif({4, 3, frame, grey()}), still) << "a still in memory is the same GIF";
+
+    // The converter's still in memory (giflib's encoder) shows the same picture.
+    indexed_picture written, in_memory;
+    std::string why;
+    ASSERT_EQ(decode_gif(still, written, why), gif_result::decoded) << why;
+    const std::vector<std::uint8_t> bytes = encode_gif({4, 3, frame, grey()});
+    ASSERT_EQ(decode_gif(bytes, in_memory, why), gif_result::decoded) << why;
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 6),
+              (std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a'}));
+    EXPECT_EQ(in_memory.width, 4);
+    EXPECT_EQ(in_memory.height, 3);
+    EXPECT_EQ(in_memory.pixels, frame);
+    EXPECT_EQ(in_memory.pixels, written.pixels);
+    EXPECT_EQ(in_memory.palette, written.palette);
 }
 
 }  // namespace
