@@ -4,37 +4,22 @@
 #include <vector>
 
 #include "history/timelapse_log.h"
-#include "history/undo_history.h"
-#include "platform/headless/headless_control.h"
-#include "unit/vdu/page_fixture.h"
-#include "vdu/palette.h"
+#include "unit/history/history_fixture.h"
 
 namespace {
 
-struct state {
-    std::vector<std::uint8_t> pixels;
-    palette_table palette;
-    bool operator==(const state&) const = default;
-};
+using state = history_state;
 
-class TimelapseLog : public ::testing::Test {
+class TimelapseLog : public HistoryMachine {
 protected:
     void SetUp() override {
-        headless_reset();
-        vdu_init();
-        canvas_page = canvas.page();
-        enter_graphics();
-        select_palette(1);
-        clear_history();
+        HistoryMachine::SetUp();
         start_timelapse();
     }
     void TearDown() override {
-        clear_history();
         start_timelapse();
-        canvas_page = nullptr;
+        HistoryMachine::TearDown();
     }
-
-    state now() const { return {canvas.bytes, current_palette}; }
 
     // Every frame the timelapse replays.
     std::vector<state> replayed() {
@@ -56,7 +41,6 @@ protected:
         apply_palette(current_palette);
     }
 
-    scratch_page canvas;
     std::mt19937 random{5};
 };
 

@@ -3,35 +3,14 @@
 #include <random>
 #include <vector>
 
-#include "history/undo_history.h"
-#include "platform/headless/headless_control.h"
-#include "unit/vdu/page_fixture.h"
-#include "vdu/palette.h"
+#include "unit/history/history_fixture.h"
 
 namespace {
 
-struct state {
-    std::vector<std::uint8_t> pixels;
-    palette_table palette;
-};
+using state = history_state;
 
-class UndoHistory : public ::testing::Test {
+class UndoHistory : public HistoryMachine {
 protected:
-    void SetUp() override {
-        headless_reset();
-        vdu_init();
-        canvas_page = canvas.page();
-        enter_graphics();
-        select_palette(1);
-        clear_history();
-    }
-    void TearDown() override {
-        clear_history();
-        canvas_page = nullptr;
-    }
-
-    state now() const { return {canvas.bytes, current_palette}; }
-
     // The picture and the palette in force equal s, and the display shows that palette.
     void expect_state(const state& s, const char* what, std::size_t step) {
         palette_table dac;
@@ -62,7 +41,6 @@ protected:
         std::copy(stage.begin(), stage.begin() + 320 * 135, canvas.bytes.begin());
     }
 
-    scratch_page canvas;
     std::mt19937 random{11};
 };
 
