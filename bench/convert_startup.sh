@@ -161,6 +161,5 @@ for name in PICTURES:
     (fo, po, io), (fm, pm, im) = sizes[name]
     print("  %-8s %6d (%4d + %5d)   convert %6d (%4d + %5d)   file %.3f, pixel data %.3f" %
           (name, fo, po, io, fm, pm, im, fo / fm, io / im))
-print("  (convert keeps only the colours a picture uses and numbers them anew; kurel-convert keeps")
-print("   all 256 entries of the palette and every pixel's index, so that the picture comes back whole)")
+print("  (both keep only the colours a picture shows; kurel-convert --whole-palette keeps all 256)")
 PY

@@ -35,7 +35,7 @@ void warn_too_big(const std::string& name) {
     std::fprintf(stderr, "kurel-convert: warning: %s: too big, cut to its top-left 320x200 part\n", name.c_str());
 }
 
-std::vector<std::uint8_t> encoded(file_format format, const indexed_picture& picture) {
+std::vector<std::uint8_t> encoded(file_format format, const indexed_picture& picture, png_palette palette) {
     // The formats that always hold a whole page get the picture on one.
     std::vector<std::uint8_t> page;
     const std::uint8_t* pixels = picture.pixels.data();
@@ -50,7 +50,7 @@ std::vector<std::uint8_t> encoded(file_format format, const indexed_picture& pic
     case file_format::raw: return encode_raw(pixels, picture.palette);
     case file_format::pcx: return encode_pcx(pixels, picture.palette);
     case file_format::bmp: return encode_bmp(pixels, picture.width, picture.height, picture.palette);
-    case file_format::png: return encode_png(picture);
+    case file_format::png: return encode_png(picture, palette);
     case file_format::gif: return encode_gif(picture);
     case file_format::pal: return encode_palette(palette_format::own, picture.palette);
     case file_format::gpl: return encode_palette(palette_format::gpl, picture.palette);
@@ -62,10 +62,12 @@ std::vector<std::uint8_t> encoded(file_format format, const indexed_picture& pic
     return {};
 }
 
-int write_output(const std::string& name, file_format format, const indexed_picture& picture) {
+int write_output(const convert_arguments& arguments, const indexed_picture& picture) {
+    const std::string& name = arguments.out.name;
     std::string why;
     bool cannot_create = false;
-    const std::vector<std::uint8_t> bytes = encoded(format, picture);
+    const std::vector<std::uint8_t> bytes =
+        encoded(arguments.out.format, picture, arguments.whole_palette ? png_palette::whole : png_palette::used);
     // A writer that cannot code the picture (out of memory) gives nothing.
     if (bytes.empty()) return fail(name, "the picture could not be coded");
     if (write_output_bytes(name, bytes, why, cannot_create)) return 0;
@@ -108,7 +110,7 @@ int convert_palette(const convert_arguments& arguments, std::span<const std::uin
     if (!is_palette_format(arguments.out.format))
         return fail(arguments.in.name, "a palette file holds no picture (write .pal .gpl .act .hex or jasc:NAME.pal)");
     indexed_picture picture{page_width, page_height, std::vector<std::uint8_t>(page_bytes, 0), palette};
-    return write_output(arguments.out.name, arguments.out.format, picture);
+    return write_output(arguments, picture);
 }
 
 // The line for an input whose content is not the format its prefix names:
@@ -145,7 +147,7 @@ int convert(const convert_arguments& arguments) {
     if (!decode_picture_input(file, picture, why, cut, read_as)) return fail(in.name, why);
     if (in.named_format && format_read_as(read_as) != in.format)
         return wrong_content(in.name, in.format, format_read_as(read_as), file);
-    if (int status = write_output(arguments.out.name, arguments.out.format, picture); status != 0) return status;
+    if (int status = write_output(arguments, picture); status != 0) return status;
     // Only after success, so that a failure stays one line.
     if (cut) warn_too_big(in.name);
     return 0;

@@ -10,16 +10,19 @@
 namespace {
 
 constexpr const char* usage_text =
-    "usage: kurel-convert IN OUT\n"
+    "usage: kurel-convert [--whole-palette] IN OUT\n"
     "Converts a picture. IN is read by its first bytes: K38, KR3, BIT, BMP (8-bit), PCX (8-bit),\n"
     "PNG (at most 256 colours), GIF (its first frame), or RAW for anything else. OUT is written by\n"
     "its extension: .k38 .kr3 .raw .pcx .bmp .png .gif .pal (the 768-byte palette), in any letter case.\n"
     "Palettes: IN may be a GIMP palette, JASC-PAL text, an Adobe colour table (.act), a hex list\n"
     "(.hex) or a .pal palette file; OUT .gpl .act .hex .pal or jasc:NAME.pal gives the palette of IN.\n"
     "Pictures larger than 320x200 are cut to their top-left part, with a warning.\n"
+    "A PNG gets the colours its picture shows, each once; --whole-palette keeps all 256 entries\n"
+    "and every pixel's index, so that the PNG converts back to the same picture and palette.\n"
     "Exit codes: 0 done, 1 the conversion failed (one line on standard error says why), 2 wrong usage.\n"
     "IN may be - (standard input); OUT may be FORMAT:NAME (png:-, pcx:-, ...) to name the format,\n"
-    "and - alone writes PNG to standard output. Options: --help, --version, -- (ends the options).\n"
+    "and - alone writes PNG to standard output. Options: --help, --version, --whole-palette,\n"
+    "-- (ends the options).\n"
     "A FORMAT: prefix on IN makes sure of the format (png:- reads a PNG from standard input).\n"
     "Inputs larger than 256 MiB are refused.\n";
 
@@ -179,6 +182,8 @@ arguments_outcome parse_convert_arguments(int count, const char* const* argument
         } else if (argument == "--version") {
             text = version_text;
             return arguments_outcome::answered;
+        } else if (argument == "--whole-palette") {
+            parsed.whole_palette = true;
         } else {
             return wrong(text, "unknown option " + argument);
         }

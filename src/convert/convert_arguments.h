@@ -21,6 +21,7 @@ struct file_argument {
 struct convert_arguments {
     file_argument in;
     file_argument out;
+    bool whole_palette = false;   // a PNG keeps all 256 entries and every pixel's index
 };
 
 enum class arguments_outcome {

@@ -35,6 +35,16 @@ def contents(path):
         return f.read()
 
 
+def png_chunks(data):
+    """A PNG's chunks, (type, data) in order."""
+    chunks, at = [], 8
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        chunks.append((kind, data[at + 8:at + 8 + length]))
+        at += 12 + length
+    return chunks
+
+
 def noise(width, height):
     """An RGB picture of noise, which no format compresses much."""
     grey = Image.effect_noise((width, height), 120)
@@ -74,13 +84,38 @@ class Convert(unittest.TestCase):
         self.assertEqual(im.getpalette()[:768], [widened(v) for v in self.palette6])
 
     def test_every_format_to_png_keeps_the_pixels(self):
+        # With its whole palette the PNG is the source; with the colours it
+        # shows it is the same picture to the eye.
         for ext in ("k38", "KR3", "raw", "pcx", "bmp", "Png", "gif", "GIF"):
             with self.subTest(ext=ext):
-                self.convert_ok("src.png", "pic." + ext)
-                self.convert_ok("pic." + ext, "back.png")
+                self.convert_ok("--whole-palette", "src.png", "pic." + ext)
+                self.convert_ok("--whole-palette", "pic." + ext, "back.png")
                 self.assert_png_is_source("back.png")
+                self.convert_ok("pic." + ext, "seen.png")
+                self.assertEqual(Image.open("seen.png").convert("RGB").tobytes(),
+                                 Image.open("back.png").convert("RGB").tobytes())
 
-    def test_png_keeps_every_palette_entry_and_unfiltered_rows(self):
+    def test_png_has_the_colours_shown_each_once(self):
+        # Indexes 7 and 200 are one colour; 30 another; the rest are not shown.
+        palette6 = bytearray((k * 5 + c * 21) & 63 for k in range(256) for c in range(3))
+        palette6[3 * 200:3 * 201] = palette6[3 * 7:3 * 8]
+        pixels = bytes((200, 30, 7, 30)[(x + y) % 4] for y in range(200) for x in range(320))
+        with open("few.raw", "wb") as f:
+            f.write(pixels + palette6)
+        self.convert_ok("few.raw", "few.png")
+        chunks = png_chunks(contents("few.png"))
+        self.assertEqual([k for k, _ in chunks], [b"IHDR", b"PLTE", b"IDAT", b"IEND"])
+        self.assertEqual(chunks[0][1][8:10], bytes([8, 3]))
+        self.assertEqual(chunks[1][1], bytes(widened(v) for v in palette6[21:24] + palette6[90:93]))
+        numbers = bytes({7: 0, 200: 0, 30: 1}[p] for p in pixels)
+        self.assertEqual(zlib.decompress(chunks[2][1]),
+                         b"".join(b"\x00" + numbers[y * 320:(y + 1) * 320] for y in range(200)))
+        # Back in the program's formats: those numbers, the two colours first.
+        self.convert_ok("few.png", "back.raw")
+        back, back_palette = read_raw("back.raw")
+        self.assertEqual((back, back_palette[:6]), (numbers, palette6[21:24] + palette6[90:93]))
+
+    def test_whole_palette_keeps_every_entry_and_unfiltered_rows(self):
         # Pictures whose used colours are few, spread over the palette, or all 256 of them in noise.
         for name, pixels in (("few", bytes((x // 40) * 30 for x in range(320)) * 200),
                              ("noise", random.Random(380).randbytes(64000))):
@@ -88,18 +123,15 @@ class Convert(unittest.TestCase):
                 palette6 = bytes((k * 5 + c * 21) & 63 for k in range(256) for c in range(3))
                 with open(name + ".raw", "wb") as f:
                     f.write(pixels + palette6)
-                self.convert_ok(name + ".raw", name + ".png")
-                data = contents(name + ".png")
-                chunks, at = [], 8
-                while at < len(data):
-                    length, kind = struct.unpack(">I4s", data[at:at + 8])
-                    chunks.append((kind, data[at + 8:at + 8 + length]))
-                    at += 12 + length
+                self.convert_ok("--whole-palette", name + ".raw", name + ".png")
+                chunks = png_chunks(contents(name + ".png"))
                 self.assertEqual([k for k, _ in chunks], [b"IHDR", b"PLTE", b"IDAT", b"IEND"])
                 self.assertEqual(chunks[0][1][8:10], bytes([8, 3]))   # 8-bit indexes
                 self.assertEqual(chunks[1][1], bytes(widened(v) for v in palette6))
                 rows = zlib.decompress(chunks[2][1])
                 self.assertEqual(rows, b"".join(b"\x00" + pixels[y * 320:(y + 1) * 320] for y in range(200)))
+                self.convert_ok(name + ".png", name + ".back.raw")
+                self.assertEqual(contents(name + ".back.raw"), pixels + palette6)
 
     def test_palette_file_and_raw_layout(self):
         self.convert_ok("src.png", "pic.k38")
@@ -439,7 +471,7 @@ class Convert(unittest.TestCase):
     def test_usage(self):
         code, out, _ = run_convert("--help")
         self.assertEqual(code, 0)
-        self.assertIn("usage: kurel-convert IN OUT", out)
+        self.assertIn("usage: kurel-convert [--whole-palette] IN OUT", out)
         cases = [((), "IN and OUT are needed, 0 names given"), (("src.png",), "IN and OUT are needed, 1 name given"),
                  (("a", "b", "c"), "IN and OUT are needed, 3 names given"),
                  (("src.png", "out.tga"), "out.tga: unknown output format"),

@@ -140,7 +140,7 @@ def main():
         splash = os.path.join(usr, "share", "kurel", "kurel380.dat")
         picture = os.path.join(tmp, "splash.png")
         back = os.path.join(tmp, "splash.raw")
-        for argv in ([converter, splash, picture], [converter, picture, back]):
+        for argv in ([converter, "--whole-palette", splash, picture], [converter, picture, back]):
             done = run(argv)
             if done.returncode != 0:
                 problems.append("%s: %s" % (" ".join(argv), done.stderr))

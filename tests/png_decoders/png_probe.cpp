@@ -4,10 +4,11 @@
 // whether it was cut, pixels and palette. The files come in one corpus file,
 // each as a 4-byte little-endian length and its bytes; each answer goes out
 // the same way. With --encode, writes a picture (W x H indexes, then 768
-// palette bytes of 6-bit components) as PNG with the encoder it is linked with.
+// palette bytes of 6-bit components) as PNG with the encoder it is linked
+// with: with the colours it uses, or with --encode-whole its whole palette.
 //
 //   png_probe CORPUS OUT
-//   png_probe --encode W H IN OUT.png
+//   png_probe --encode|--encode-whole W H IN OUT.png
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -16,7 +17,7 @@
 
 #include "files/formats/png_format.h"
 
-int encode(int width, int height, const char* in_name, const char* out_name) {
+int encode(png_palette palette, int width, int height, const char* in_name, const char* out_name) {
     std::ifstream in(in_name, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -26,7 +27,7 @@ int encode(int width, int height, const char* in_name, const char* out_name) {
     picture.height = height;
     picture.pixels.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
     std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(count), bytes.end(), picture.palette.begin());
-    const std::vector<std::uint8_t> png = encode_png(picture);
+    const std::vector<std::uint8_t> png = encode_png(picture, palette);
     if (png.empty()) return 1;
     std::ofstream out(out_name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
@@ -34,7 +35,9 @@ int encode(int width, int height, const char* in_name, const char* out_name) {
 }
 
 int main(int argc, char** argv) {
-    if (argc == 6 && std::string(argv[1]) == "--encode") return encode(std::stoi(argv[2]), std::stoi(argv[3]), argv[4], argv[5]);
+    if (argc == 6 && (std::string(argv[1]) == "--encode" || std::string(argv[1]) == "--encode-whole"))
+        return encode(std::string(argv[1]) == "--encode" ? png_palette::used : png_palette::whole, std::stoi(argv[2]),
+                      std::stoi(argv[3]), argv[4], argv[5]);
     if (argc != 3) return 2;
     std::ifstream in(argv[1], std::ios::binary);
     const std::vector<std::uint8_t> corpus((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

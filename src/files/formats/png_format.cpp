@@ -2,26 +2,22 @@
 #include "files/formats/png_format.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 
 #include "files/formats/palette_file.h"
 #include "files/formats/png_pictures.h"
+#include "files/formats/png_writing.h"
 
 namespace {
 
 void read_from_stream(png_structp png, png_bytep out, png_size_t n) {
     if (!stream_bytes(*static_cast<byte_stream*>(png_get_io_ptr(png)), out, n)) png_error(png, "the file ends early");
 }
-
-void write_to_memory(png_structp png, png_bytep data, png_size_t n) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
-
-void flush_memory(png_structp) {}
 
 // What libpng says while it decodes. After the last row libpng only warns
 // of damage in the rest of the image data (when it is read in the same
@@ -41,8 +37,6 @@ struct decoder_messages {
     png_longjmp(png, 1);
 }
 
-void quiet_warning(png_structp, png_const_charp) {}
-
 void note_warning(png_structp png, png_const_charp message) {
     auto* messages = static_cast<decoder_messages*>(png_get_error_ptr(png));
     if (messages == nullptr || !messages->after_last_row) return;
@@ -54,47 +48,59 @@ void note_warning(png_structp png, png_const_charp message) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_png(const indexed_picture& picture) {
-    std::vector<std::uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, keep_error, quiet_warning);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+// One zlib stream of the rows, each row its filter byte (none) and the
+// numbers of its pixels' colours; written straight to the IDAT chunk.
+std::vector<std::uint8_t> encode_png(const indexed_picture& picture, png_palette palette) {
+    const auto width = static_cast<std::size_t>(picture.width), height = static_cast<std::size_t>(picture.height);
+    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF ||
+        picture.pixels.size() < width * height || (width + 1) * height > 0x7FFFFFFF)
         return {};
-    }
-    png_set_write_fn(png, &out, write_to_memory, flush_memory);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[256];
-    for (int k = 0; k < 256; ++k) {
-        colours[k].red = widened_component(picture.palette[3 * k]);
-        colours[k].green = widened_component(picture.palette[3 * k + 1]);
-        colours[k].blue = widened_component(picture.palette[3 * k + 2]);
-    }
-    png_set_PLTE(png, info, colours, 256);
+    const png_colours colours = png_colours_of(picture, palette);
+
     // Chosen by timing kurel-convert beside the size of what it writes
-    // (bench/convert_startup.sh, on a splash, noise and a drawing):
+    // (bench/convert_startup.sh, on a splash, noise and a drawing), for
+    // files no larger than other tools' at the least time that allows:
     // - rows unfiltered, as libpng advises for palette pictures, whose
     //   indexes are no smooth signal (every filter wrote more);
-    // - zlib's default strategy, libpng's for unfiltered rows (Z_FILTERED
-    //   wrote a twentieth more in more time; Z_RLE, faster, a third more);
-    // - level 4, the fastest of zlib's lazy-matching levels: a half to two
-    //   thirds of level 6's time for a tenth more bytes (levels 1 to 3 save
-    //   a little more time for a quarter more bytes);
-    // - an 8 KiB window (25 rows, where such pictures find their repeats)
-    //   and memory level 7: the same stream within a few bytes, with a third
-    //   of the defaults' memory (a quarter fewer page faults a conversion);
-    // - a 320x200 picture's whole stream in one IDAT chunk.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 4);
-    png_set_compression_window_bits(png, 13);
-    png_set_compression_mem_level(png, 7);
-    png_set_compression_buffer_size(png, 1 << 16);
-    png_write_info(png, info);
-    for (int y = 0; y < picture.height; ++y)
-        png_write_row(png, picture.pixels.data() + static_cast<std::size_t>(y) * picture.width);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    // - zlib's lazy matching, chains of 192 cut short at a match of 128 and
+    //   not lazy after one of 8: on a drawing of flat shapes level 6's time
+    //   for a smaller stream (level 7 writes 2% less in 1.4 times as long,
+    //   level 9 4% less in 8 times; level 4 takes half the time for 12% more,
+    //   Z_RLE a third more);
+    // - an 8 KiB window (25 rows, where such pictures find their repeats).
+    z_stream stream{};
+    if (deflateInit2(&stream, 9, Z_DEFLATED, 13, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    deflateTune(&stream, 4, 8, 128, 192);
+    // Only the bytes zlib writes are touched (a 320x200 picture's bound is 16 pages).
+    const std::size_t bound = deflateBound(&stream, static_cast<uLong>((width + 1) * height));
+    const std::unique_ptr<std::uint8_t[]> packed(new std::uint8_t[bound]);
+    stream.next_out = packed.get();
+    stream.avail_out = static_cast<uInt>(bound);
+    // Row by row, each its filter byte (none) and its pixels' numbers.
+    std::vector<std::uint8_t> row(width + 1, 0);
+    const std::uint8_t* pixel = picture.pixels.data();
+    int outcome = Z_OK;
+    for (std::size_t y = 0; y < height && outcome == Z_OK; ++y) {
+        for (std::size_t x = 1; x <= width; ++x) row[x] = colours.number[*pixel++];
+        stream.next_in = row.data();
+        stream.avail_in = static_cast<uInt>(row.size());
+        outcome = deflate(&stream, y + 1 == height ? Z_FINISH : Z_NO_FLUSH);
+    }
+    const std::size_t packed_size = stream.total_out;
+    deflateEnd(&stream);
+    if (outcome != Z_STREAM_END) return {};
+
+    std::vector<std::uint8_t> out;
+    out.reserve(sizeof png_signature + 25 + 12 + 3 * static_cast<std::size_t>(colours.count) + 12 + packed_size + 12);
+    out.assign(png_signature, png_signature + sizeof png_signature);
+    std::vector<std::uint8_t> fields;
+    put_big_endian(fields, static_cast<std::uint32_t>(width));
+    put_big_endian(fields, static_cast<std::uint32_t>(height));
+    fields.insert(fields.end(), {8, png_indexed_colour_type, 0, 0, 0});
+    put_png_chunk(out, "IHDR", fields.data(), fields.size());
+    put_png_chunk(out, "PLTE", colours.rgb.data(), 3 * static_cast<std::size_t>(colours.count));
+    put_png_chunk(out, "IDAT", packed.get(), packed_size);
+    put_png_chunk(out, "IEND", nullptr, 0);
     return out;
 }
 

@@ -12,9 +12,10 @@
 #include "files/formats/byte_source.h"
 #include "files/formats/indexed_picture.h"
 #include "files/formats/png_pictures.h"
+#include "files/formats/png_writing.h"
 
 // An 8-bit indexed PNG with 256 palette entries widened to 8 bits.
-std::vector<std::uint8_t> encode_png(const indexed_picture& picture);
+std::vector<std::uint8_t> encode_png(const indexed_picture& picture, png_palette palette = png_palette::used);
 
 enum class png_result {
     decoded,

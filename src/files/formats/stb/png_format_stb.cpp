@@ -22,30 +22,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/formats/palette_file.h"
 #include "files/formats/png_format.h"
 #include "files/formats/png_pictures.h"
+#include "files/formats/png_writing.h"
 #include "files/formats/stb/png_inflate.h"
 #include "stb_image.h"
 #include "stb_image_write.h"
 
 namespace {
 
-constexpr std::uint8_t png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // How much data beyond the rows is inflated to check the rest of a stream.
 constexpr std::size_t surplus_room = 1u << 20;
-
-void put_big_endian(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-void put_chunk(std::vector<std::uint8_t>& out, const char* type, const std::uint8_t* data, std::size_t n) {
-    put_big_endian(out, static_cast<std::uint32_t>(n));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data, data + n);
-    put_big_endian(out, png_crc(out.data() + start, n + 4));
-}
 
 std::uint32_t adler32(const std::uint8_t* bytes, std::size_t n) {
     std::uint32_t a = 1, b = 0;
@@ -73,11 +60,11 @@ std::vector<std::uint8_t> rows_as_png(const png_layout& layout, std::uint32_t ro
     put_big_endian(fields, rows);
     fields.insert(fields.end(), {static_cast<std::uint8_t>(layout.bit_depth), static_cast<std::uint8_t>(layout.colour_type),
                                  0, 0, static_cast<std::uint8_t>(layout.interlaced ? 1 : 0)});
-    put_chunk(out, "IHDR", fields.data(), fields.size());
+    put_png_chunk(out, "IHDR", fields.data(), fields.size());
     if (layout.colour_type == png_indexed_colour_type) {
         std::uint8_t index_palette[3 * 256] = {};
         for (int k = 0; k < 256; ++k) index_palette[3 * k] = static_cast<std::uint8_t>(k);
-        put_chunk(out, "PLTE", index_palette, sizeof index_palette);
+        put_png_chunk(out, "PLTE", index_palette, sizeof index_palette);
     }
     std::vector<std::uint8_t> stream = {0x78, 0x01};
     stream.reserve(n + n / 65535 * 5 + 16);
@@ -92,8 +79,8 @@ std::vector<std::uint8_t> rows_as_png(const png_layout& layout, std::uint32_t ro
         if (last) break;
     }
     put_big_endian(stream, adler32(data, n));
-    put_chunk(out, "IDAT", stream.data(), stream.size());
-    put_chunk(out, "IEND", nullptr, 0);
+    put_png_chunk(out, "IDAT", stream.data(), stream.size());
+    put_png_chunk(out, "IEND", nullptr, 0);
     return out;
 }
 
@@ -118,11 +105,15 @@ void append_bytes(void* context, void* data, int size) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_png(const indexed_picture& picture) {
-    std::vector<std::uint8_t> grey;
+std::vector<std::uint8_t> encode_png(const indexed_picture& picture, png_palette palette) {
     if (picture.width <= 0 || picture.height <= 0 ||
-        !stbi_write_png_to_func(append_bytes, &grey, picture.width, picture.height, 1, picture.pixels.data(),
-                                picture.width))
+        picture.pixels.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
+        return {};
+    const png_colours colours = png_colours_of(picture, palette);
+    std::vector<std::uint8_t> numbers(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
+    for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = colours.number[picture.pixels[i]];
+    std::vector<std::uint8_t> grey;
+    if (!stbi_write_png_to_func(append_bytes, &grey, picture.width, picture.height, 1, numbers.data(), picture.width))
         return {};
     // The signature, then IHDR: length, type, width, height, bit depth, colour type.
     constexpr std::size_t header_at = sizeof png_signature;
@@ -131,9 +122,7 @@ std::vector<std::uint8_t> encode_png(const indexed_picture& picture) {
     grey[header_at + 8 + 9] = png_indexed_colour_type;
     std::vector<std::uint8_t> out(grey.begin(), grey.begin() + header_end - 4);
     put_big_endian(out, png_crc(&out[header_at + 4], 4 + 13));
-    std::uint8_t colours[3 * 256];
-    for (std::size_t k = 0; k < sizeof colours; ++k) colours[k] = widened_component(picture.palette[k]);
-    put_chunk(out, "PLTE", colours, sizeof colours);
+    put_png_chunk(out, "PLTE", colours.rgb.data(), 3 * static_cast<std::size_t>(colours.count));
     out.insert(out.end(), grey.begin() + header_end, grey.end());
     return out;
 }
