@@ -67,9 +67,11 @@ std::vector<std::uint8_t> encode_png(const indexed_picture& picture, png_palette
     //   for a smaller stream (level 7 writes 2% less in 1.4 times as long,
     //   level 9 4% less in 8 times; level 4 takes half the time for 12% more,
     //   Z_RLE a third more);
-    // - an 8 KiB window (25 rows, where such pictures find their repeats).
+    // - an 8 KiB window (25 rows, where such pictures find their repeats)
+    //   and memory level 6: within 1% of the defaults' stream with a quarter
+    //   of their hash table and symbol buffer, fewer pages to touch.
     z_stream stream{};
-    if (deflateInit2(&stream, 9, Z_DEFLATED, 13, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    if (deflateInit2(&stream, 9, Z_DEFLATED, 13, 6, Z_DEFAULT_STRATEGY) != Z_OK) return {};
     deflateTune(&stream, 4, 8, 128, 192);
     // Only the bytes zlib writes are touched (a 320x200 picture's bound is 16 pages).
     const std::size_t bound = deflateBound(&stream, static_cast<uLong>((width + 1) * height));
