@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 
-#include "files/formats/palette_file.h"
 #include "files/formats/png_pictures.h"
 #include "files/formats/png_writing.h"
 

@@ -14,7 +14,8 @@
 #include "files/formats/png_pictures.h"
 #include "files/formats/png_writing.h"
 
-// An 8-bit indexed PNG with 256 palette entries widened to 8 bits.
+// An 8-bit indexed PNG of the picture, with the palette chosen (png_writing.h)
+// widened to 8 bits.
 std::vector<std::uint8_t> encode_png(const indexed_picture& picture, png_palette palette = png_palette::used);
 
 enum class png_result {

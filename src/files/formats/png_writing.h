@@ -1,4 +1,4 @@
-// What the PNG encoders share (libpng's zlib in png_format.cpp, stb's in
+// What the PNG encoders share (zlib's in png_format.cpp, stb_image_write's in
 // stb/): the palette a PNG is written with, and its chunks.
 #pragma once
 
