@@ -1,7 +1,9 @@
 // Fuzzes the PNG reader, as it is given a file and with the CRCs of its
 // chunks made right: a picture it accepts is at most a page, has at most 256
 // colours in 6-bit components, and writes back to a PNG that reads the
-// same; a damaged file always comes with libpng's reason.
+// same (with its whole palette: the same indexes and palette; with the
+// colours it shows: every pixel the same colour); a damaged file always
+// comes with libpng's reason.
 #include "files/formats/png_format.h"
 #include "fuzz_support.h"
 #include "png_fuzz_support.h"
@@ -21,8 +23,13 @@ void decode_one(std::span<const std::uint8_t> bytes) {
     for (std::uint8_t c : picture.palette) require(c <= 63);
     if (picture.width <= 1024 && picture.height <= 1024) {
         indexed_picture back;
-        require(decode_png(encode_png(picture), back, why) == png_result::decoded);
+        require(decode_png(encode_png(picture, png_palette::whole), back, why) == png_result::decoded);
         require(back.pixels == picture.pixels && back.palette == picture.palette);
+        require(decode_png(encode_png(picture, png_palette::used), back, why) == png_result::decoded);
+        require(back.pixels.size() == picture.pixels.size());
+        for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+            for (int c = 0; c < 3; ++c)
+                require(back.palette[3 * back.pixels[i] + c] == picture.palette[3 * picture.pixels[i] + c]);
     }
 }
 
