@@ -106,9 +106,11 @@ int main(int argc, char** argv) {
         }
         seed("fuzz_bmp", n + ".bmp", encode_bmp(p.data(), 16 + 40 * kind, 8 + 20 * kind, pal));
         indexed_picture png{24, 12, std::vector<std::uint8_t>(p.begin(), p.begin() + 24 * 12), pal};
-        seed("fuzz_png", n + ".png", encode_png(png));
-        seed("fuzz_png_stb", n + ".png", encode_png(png));
-        if (kind == 3) png_seeds(encode_png(png));
+        for (const char* harness : {"fuzz_png", "fuzz_png_stb"}) {
+            seed(harness, n + ".png", encode_png(png, png_palette::whole));
+            seed(harness, n + "-shown.png", encode_png(png, png_palette::used));
+        }
+        if (kind == 3) png_seeds(encode_png(png, png_palette::whole));
     }
     // A BMP compressed with RLE8, and one of the old size rule (bit count 4).
     std::vector<std::uint8_t> rle = encode_bmp(picture(2).data(), 8, 4, pal);
