@@ -285,6 +285,20 @@ def expect(condition, what, result=None):
         raise ScenarioFailure(what + ("\n" + repr(result) if result is not None else ""))
 
 
+def converted(name, data, out_name, convert=None):
+    """What kurel-convert (of the build, or convert) writes as out_name for a file
+    name holding data; a failure to convert is a failed expectation."""
+    convert = convert or os.path.join(_BUILD_DIR, "src", "kurel-convert")
+    with tempfile.TemporaryDirectory() as folder:
+        source, target = os.path.join(folder, name), os.path.join(folder, out_name)
+        with open(source, "wb") as f:
+            f.write(data)
+        done = subprocess.run([convert, source, target], capture_output=True)
+        expect(done.returncode == 0, "kurel-convert %s %s: %s" % (name, out_name, done.stderr.decode()))
+        with open(target, "rb") as f:
+            return f.read()
+
+
 def main(module_globals):
     tests = [(name, f) for name, f in module_globals.items() if name.startswith("test_") and callable(f)]
     failed = 0

@@ -6,9 +6,7 @@ part; damaged GIFs are refused with the notice and nothing changed."""
 
 import io
 import os
-import subprocess
 import sys
-import tempfile
 
 from PIL import Image
 
@@ -19,22 +17,13 @@ import file_scenarios as fs  # noqa: E402
 import gif_files  # noqa: E402
 import kurel_scenario as ks  # noqa: E402
 
-CONVERT = os.path.join(ks._BUILD_DIR, "src", "kurel-convert")
-
 
 def opening(name, tag):
     return "key f3\nwait 3\ntype %s\nkey enter\n" % name + fs.notice(tag + ".raw") + "dump canvas %s.dump\n" % tag
 
 
 def converted_to_raw(name, data):
-    with tempfile.TemporaryDirectory() as tmp:
-        source, target = os.path.join(tmp, name), os.path.join(tmp, "out.raw")
-        with open(source, "wb") as f:
-            f.write(data)
-        done = subprocess.run([CONVERT, source, target], capture_output=True)
-        ks.expect(done.returncode == 0, "kurel-convert %s: %s" % (name, done.stderr.decode()))
-        with open(target, "rb") as f:
-            raw = f.read()
+    raw = ks.converted(name, data, "out.raw")
     return raw[:64000], raw[64000:]
 
 

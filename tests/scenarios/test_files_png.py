@@ -270,14 +270,8 @@ def test_unused_palette_entries_are_built_in_palette_1():
     ks.expect(canvas[:8] == bytes(x % 3 for x in range(8)), "the picture's own indexes", r)
     _, palette = r.dump("rgb.dump")
     ks.expect(palette[6:] == palette_1[6:], "an RGB picture of two colours: entries 2 on from palette 1", r)
-    with tempfile.TemporaryDirectory() as tmp:
-        source, target = os.path.join(tmp, "indexed.png"), os.path.join(tmp, "indexed.pal")
-        with open(source, "wb") as f:
-            f.write(files["indexed.png"])
-        done = subprocess.run([CONVERT, source, target], capture_output=True)
-        ks.expect(done.returncode == 0, "kurel-convert: %s" % done.stderr.decode())
-        with open(target, "rb") as f:
-            ks.expect(f.read()[9:] == palette_1[9:], "kurel-convert fills them alike")
+    ks.expect(ks.converted("indexed.png", files["indexed.png"], "indexed.pal")[9:] == palette_1[9:],
+              "kurel-convert fills them alike")
 
 
 if __name__ == "__main__":

@@ -30,7 +30,6 @@ import io
 import math
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -372,20 +371,8 @@ def test_the_page_draws_saves_reloads_and_opens():
         browser.type("f")
         page.shows(shots["ready"], "the frame loop with the frame counter off")
 
-        # The line tool, a line, F2 as pic.
-        page.press(*LINE_TOOL)
-        page.release(*LINE_TOOL)
-        page.press(*LINE[0])
-        page.move(*LINE[1], buttons=1)
-        time.sleep(0.05)
-        page.release(*LINE[1])
-        page.rest()
-        page.shows(shots["drawn"], "the line drawn with the line tool")
-        # Ctrl+Z and Ctrl+Y reach the program as 26 and 25.
-        browser.ctrl("z")
-        page.shows(shots["undone"], "the line undone with Ctrl+Z")
-        browser.ctrl("y")
-        page.shows(shots["redone"], "the line redone with Ctrl+Y")
+        # A line drawn, undone and redone; F2 as pic.
+        draw_line_undo_redo(browser, page, shots)
         browser.key("F2")
         time.sleep(0.1)
         browser.type("pic")
@@ -467,16 +454,26 @@ def touch_references(tool, start, end):
     return shots, run.read("touch.K38")
 
 
+def draw_line_undo_redo(browser, page, shots):
+    """The line tool, a line, then Ctrl+Z and Ctrl+Y (which reach the program
+    as 26 and 25); the screen after each as kurel-headless shows it."""
+    page.press(*LINE_TOOL)
+    page.release(*LINE_TOOL)
+    page.press(*LINE[0])
+    page.move(*LINE[1], buttons=1)
+    time.sleep(0.05)
+    page.release(*LINE[1])
+    page.rest()
+    page.shows(shots["drawn"], "the line drawn with the line tool")
+    browser.ctrl("z")
+    page.shows(shots["undone"], "the line undone with Ctrl+Z")
+    browser.ctrl("y")
+    page.shows(shots["redone"], "the line redone with Ctrl+Y")
+
+
 def converted_png(name, data):
     """kurel-convert's PNG of a file."""
-    with tempfile.TemporaryDirectory() as folder:
-        source, target = os.path.join(folder, name), os.path.join(folder, "x.png")
-        with open(source, "wb") as f:
-            f.write(data)
-        done = subprocess.run([CONVERT, source, target], capture_output=True)
-        ks.expect(done.returncode == 0, "kurel-convert converts %s: %s" % (name, done.stderr))
-        with open(target, "rb") as f:
-            return f.read()
+    return ks.converted(name, data, "x.png", CONVERT)
 
 
 def same_picture(got, expected):
